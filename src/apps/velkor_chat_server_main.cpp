@@ -6,6 +6,7 @@
 
 #include "chat_service/server/chat_server.h"
 #include "platform/base/crypto.h"
+#include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/scene/application.h"
@@ -36,16 +37,23 @@ ChatServerSettings LoadSettings(const Files::Path& file) {
     return settings;
 }
 
-bool Serve(const Files::Path& folder) {
+bool Serve(const Files::Path& folder, bool isKeepingLogBeforeDamage) {
     const ChatServerSettings settings = LoadSettings(folder / SettingsFileName);
     // The store is made before the log, so that a log beside a missing or empty store says that lines were lost.
     std::string refusal;
+    std::optional<KeptLog> kept;
     try {
+        if (isKeepingLogBeforeDamage) kept = KeepLogBeforeDamage(folder / StoreFileName);
         Preferences::Open(folder / StoreFileName, Preferences::Damaged::Refuse);
     } catch (const std::exception& error) {
         refusal = error.what();
     }
     Log::OpenFile(folder / "chat_server.log");
+    if (kept)
+        Log::Warning(
+            "The damaged log of the store is set aside whole as {}; the server starts with the {} of its {} "
+            "bytes that hold every commit before the damage.",
+            kept->setAside.string(), kept->keptBytes, kept->wholeBytes);
     if (!refusal.empty()) {
         Log::Error(refusal);
         throw RefusedStore(refusal);
@@ -74,6 +82,10 @@ int main(int argc, char** argv) {
             std::string(SettingsFileName) + " in the data folder.",
         "velkor-chat-server");
     app.add_option("--data", dataFolder, "The folder for settings, log and kept messages")->type_name("DIR");
+    bool isKeepingLogBeforeDamage = false;
+    app.add_flag(KeepLogBeforeDamageOption, isKeepingLogBeforeDamage,
+                 "Start on a store whose log is damaged: set the whole log aside beside it, and keep every commit "
+                 "that it holds before the damage");
     app.add_option("--parent", parent, "Stop when this process, which has started it, ends")->type_name("PID");
     app.allow_extras();
     CLI11_PARSE(app, argc, argv);
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
-        return Serve(Files::DataFolder()) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return Serve(Files::DataFolder(), isKeepingLogBeforeDamage) ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const RefusedStore& error) {
         // On its own it has said so on the console already.
         if (parent != 0) fmt::print(stderr, "{}\n", error.what());

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
                    "server's tuning")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber);
+    app.add_flag(KeepLogBeforeDamageOption, options.isKeepingLogsBeforeDamage,
+                 "Start on a database, or a chat store, whose log of writes is damaged: set the whole log aside beside "
+                 "it as NAME-wal.damaged, and keep every commit that it holds before the damage");
     std::vector<std::string> titlePatches;
     app.add_option("--title", titlePatches, "Changes a title-data key for this run, as a JSON merge patch")
         ->type_name("KEY=JSON");

@@ -128,6 +128,9 @@ void RaiseOpenFilesLimit() {
         Log::Warning("The services keep their limit of open files: it could not be raised to {}", files.rlim_max);
 }
 
+/// Where the chat server keeps its settings, log and store.
+constexpr char ChatFolderName[] = "chat";
+
 /// A folder that holds what the services keep beside their database, but not the database itself, has lost every
 /// account: started afresh, it would hand out new ones beside the old secrets, uploads and mail without a word.
 const std::filesystem::path& RequireDatabaseOfFolder(const std::filesystem::path& folder) {
@@ -135,7 +138,7 @@ const std::filesystem::path& RequireDatabaseOfFolder(const std::filesystem::path
     std::error_code error;
     if (std::filesystem::is_regular_file(database, error) && std::filesystem::file_size(database, error) > 0 && !error)
         return folder;
-    for (const char* kept : {"secrets.json", "mailbox", "uploads", "chat"}) {
+    for (const char* kept : {"secrets.json", "mailbox", "uploads", ChatFolderName}) {
         if (!std::filesystem::exists(folder / kept, error)) continue;
         throw DatabaseError(
             fmt::format("{} holds the services' {} but its backend.db is missing or empty; the folder is "
@@ -207,11 +210,25 @@ struct ServiceHost::Parts {
 ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options)), m_RealtimePort(m_Options.port) {
     if (m_Options.contentFolder.empty()) m_Options.contentFolder = Files::AssetsFolder() / "backend";
     RaiseOpenFilesLimit();
+    if (m_Options.isKeepingLogsBeforeDamage) KeepLogsBeforeDamage();
     m_Parts = std::make_unique<Parts>(m_Options, MailboxFolder());
     Start();
 }
 
 ServiceHost::~ServiceHost() = default;
+
+void ServiceHost::KeepLogsBeforeDamage() {
+    for (const std::filesystem::path& file :
+         {m_Options.dataFolder / "backend.db", m_Options.dataFolder / ChatFolderName / Chat::Server::StoreFileName}) {
+        const std::optional<KeptLog> kept = KeepLogBeforeDamage(file);
+        if (!kept) continue;
+        Log::Warning(
+            "The damaged log of {} is set aside whole as {}; the services start with the {} of its {} bytes "
+            "that hold every commit before the damage.",
+            file.string(), kept->setAside.string(), kept->keptBytes, kept->wholeBytes);
+        m_KeptLogs.push_back(*kept);
+    }
+}
 
 std::string ServiceHost::Url() const {
     const std::string host = m_Options.address == "0.0.0.0" ? "127.0.0.1" : m_Options.address;
@@ -252,7 +269,7 @@ ChatServerProcess& ServiceHost::StartChat() {
                                                     .clientSilenceSeconds = GameSilenceSeconds(),
                                                     .storeReserveBytes = m_Options.store.reserveBytes,
                                                     .storeCrowdedBytes = m_Options.store.crowdedBytes};
-    ChatServerProcess& chat = m_Parts->chat.emplace(m_Options.dataFolder / "chat", settings);
+    ChatServerProcess& chat = m_Parts->chat.emplace(m_Options.dataFolder / ChatFolderName, settings);
     // Without an address, games look for it where they have found the back-end.
     Backend().PatchTitleData("NorvChatServerConfig",
                              {{settings.serverVersion, {{"address", ""}, {"port", chat.Port()}}}}, false);

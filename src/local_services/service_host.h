@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "local_services/storage/store_bound.h"
+#include "platform/base/database_check.h"
 
 namespace NORV::LocalServices {
 
@@ -47,12 +49,16 @@ struct ServiceOptions {
     /// What all players together may keep on the data folder's disk; the chat server's kept lines pass the same
     /// settings on the disk of its own store. A game's own services for its one player keep `OnePlayer`.
     StoreBoundSettings store;
+    /// Takes the way back from a damaged log of the database or of the chat server's store, which is otherwise
+    /// refused: the whole log is set aside beside its file, and the services start with every commit before the damage.
+    bool isKeepingLogsBeforeDamage = false;
 };
 
 class ServiceHost {
 public:
     /// Opens the data and starts to listen. Throws when either fails, and when the folder holds the services' other
-    /// files but no database, or a damaged one: the folder is then left as it is.
+    /// files but no database, or a damaged one: the folder is then left as it is, apart from a damaged log that
+    /// `isKeepingLogsBeforeDamage` set aside.
     explicit ServiceHost(ServiceOptions options);
     ~ServiceHost();
 
@@ -79,6 +85,9 @@ public:
     VoiceHost& StartVoice();
     void StopVoice();
 
+    /// The damaged logs that this start set aside, with what it kept of each.
+    const std::vector<KeptLog>& KeptLogs() const { return m_KeptLogs; }
+
     /// Stops listening, and comes back on the same port.
     void Stop();
     void Start();
@@ -86,10 +95,13 @@ public:
 private:
     struct Parts;
 
+    /// Sets aside the damaged logs, and keeps what each holds before its damage.
+    void KeepLogsBeforeDamage();
     /// The one allowance of every server for a game that has gone silent.
     double GameSilenceSeconds();
 
     ServiceOptions m_Options;
+    std::vector<KeptLog> m_KeptLogs;
     /// The servers' door's, kept across a stop.
     int m_ServersPort = 0;
     int m_RealtimePort;

@@ -139,11 +139,12 @@ std::unique_ptr<Database::Connection> Database::Open(bool isReader) {
         throw DatabaseError(refusal);
     }
     sqlite3_busy_timeout(connection->handle, BusyTimeoutMilliseconds);
-    // A commit has reached the log before the answer leaves, so a killed process loses nothing it acknowledged.
+    // A commit is on the disk, its log flushed, before the answer leaves, so that neither a killed process nor a power
+    // cut loses what was acknowledged: only the last commit, not yet answered, can then be torn in the log.
     // A reader reads the schema at once: the library opens its files only when they are first needed, and a reader
     // that could not have them is known here, before any work is given to it.
     const char* setup = isReader ? "PRAGMA query_only = ON; PRAGMA schema_version;"
-                                 : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;";
+                                 : "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;";
     if (const int status = sqlite3_exec(connection->handle, setup, nullptr, nullptr, nullptr); status != SQLITE_OK) {
         if (IsOutOfFiles(status, connection->handle) || IsDiskFull(status, connection->handle))
             Fail(status, connection->handle);

@@ -10,8 +10,12 @@
 #include <fstream>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/base/files.h"
 
 namespace NORV {
 namespace {
@@ -111,21 +115,22 @@ bool IsWhole(const unsigned char* frame, const Layout& layout, Sum before) {
 }
 
 /// Whether the frame is whole after a frame whose header is garbled, sum and all, so that the sum it reads on from is
-/// lost. Any sum before it would fit its own, so the check lies in the garbled frame: taking the frame and the garbled
-/// one's page back out of the frame's sum gives what the garbled header's page number and database size added to the
-/// sum before it. After a whole frame they are a page and a size that the database can have; after a frame of
-/// garbage, or one that a crash tore, they are two words at random.
-bool IsWholeAfterAGarbledHeader(const unsigned char* frame, const unsigned char* garbled, const Layout& layout,
-                                Sum beforeGarbled) {
-    if (BigEndian(frame) == 0 || !std::ranges::equal(layout.salts, std::span(frame + 8, 8))) return false;
+/// lost; if it is, the garbled frame's database size, which is not 0 where that frame ended a commit. Any sum before it
+/// would fit its own, so the check lies in the garbled frame: taking the frame and the garbled one's page back out of
+/// the frame's sum gives what the garbled header's page number and database size added to the sum before it. After a
+/// whole frame they are a page and a size that the database can have; after a frame of garbage, or one that a crash
+/// tore, they are two words at random.
+std::optional<std::uint32_t> IsWholeAfterAGarbledHeader(const unsigned char* frame, const unsigned char* garbled,
+                                                        const Layout& layout, Sum beforeGarbled) {
+    if (BigEndian(frame) == 0 || !std::ranges::equal(layout.salts, std::span(frame + 8, 8))) return std::nullopt;
     for (const bool order : Orders(layout.isBigEndian)) {
         Sum sum = Subtract(StoredSum(frame + 16), frame + FrameHeaderBytes, layout.pageSize, order);
         sum = Subtract(sum, frame, 8, order);
         sum = Subtract(sum, garbled + FrameHeaderBytes, layout.pageSize, order);
         const auto [page, pages] = WordsAdded(beforeGarbled, sum);
-        if (layout.IsPlausible(AsWord(page, order), AsWord(pages, order))) return true;
+        if (layout.IsPlausible(AsWord(page, order), AsWord(pages, order))) return AsWord(pages, order);
     }
-    return false;
+    return std::nullopt;
 }
 
 /// What a log's header held, as its first frame shows it.
@@ -151,18 +156,39 @@ std::optional<FirstHeader> HeaderBefore(const unsigned char* frame, const Layout
     return FirstHeader{AsWord(checkpoints, order), header};
 }
 
+/// What reading a log finds.
+struct LogReading {
+    /// The line that refuses it, when it is damaged.
+    std::optional<std::string> damage;
+    /// How many of its bytes, from its start, hold every commit before the damage, when it is damaged.
+    std::uint64_t keptBytes = 0;
+};
+
 /// Reads the log's frames under `layout`. What SQLite itself would read of the log goes up to the first frame that
 /// fails its sum, and it drops every frame after it without a word; after a header that does not check out it reads
-/// none. That is the normal end of a log whose writer was killed during its last write, where nothing after the torn
-/// frame was committed. A frame that ends a commit and is whole after a broken one, though, was committed, and so
-/// perhaps acknowledged, after the damage: the log is refused rather than read up to it. One pass, a frame at a time.
-std::optional<std::string> FramesDamage(const std::filesystem::path& log, const Layout& layout, bool isHeaderWhole) {
+/// none. Each commit is flushed to the disk before it is answered, so a power cut, or a process killed as it writes,
+/// can tear only the last commit, whose frames may reach the disk in any order: the break, and whole frames after it
+/// that end that one commit with nothing whole written after it, as long as no broken frame before it shows that it
+/// ended a commit of its own. Anything else whole after the break was committed, and so perhaps acknowledged, after the
+/// damage: the log is refused rather than read up to it. After a broken header every commit is refused: the header is
+/// flushed before the first frame under it is written. One pass, a frame at a time.
+LogReading ReadFrames(const std::filesystem::path& log, const Layout& layout, bool isHeaderWhole) {
     std::ifstream in(log, std::ios::binary);
     in.seekg(LogHeaderBytes);
-    std::vector<unsigned char> frame(FrameHeaderBytes + layout.pageSize), previous(frame.size());
+    const std::size_t frameBytes = FrameHeaderBytes + layout.pageSize;
+    std::vector<unsigned char> frame(frameBytes), previous(frameBytes);
     bool isRead = isHeaderWhole;
     Sum read = layout.start, before = layout.start, beforePrevious = layout.start;
     int brokenFrame = isRead ? 0 : -1;
+    // The commit that ends whole after the break, and whether a frame after the break ended one before it.
+    int tornCommit = 0;
+    bool isCommitBroken = false;
+    const auto damaged = [&](int commit) {
+        const std::string broken = brokenFrame < 0 ? "its header" : fmt::format("frame {}", brokenFrame);
+        return LogReading{fmt::format("{} is damaged ({} is broken, and frame {} after it ends a commit)", log.string(),
+                                      broken, commit),
+                          brokenFrame < 0 ? 0 : LogHeaderBytes + (brokenFrame - 1) * frameBytes};
+    };
     for (int number = 1; in.read(reinterpret_cast<char*>(frame.data()), std::ssize(frame)); ++number) {
         if (isRead) {
             isRead = IsWhole(frame.data(), layout, read);
@@ -171,29 +197,40 @@ std::optional<std::string> FramesDamage(const std::filesystem::path& log, const 
             } else {
                 brokenFrame = number;
             }
-        } else if (BigEndian(frame.data() + 4) != 0 &&
-                   (IsWhole(frame.data(), layout, before) ||
-                    (number > 1 &&
-                     IsWholeAfterAGarbledHeader(frame.data(), previous.data(), layout, beforePrevious)))) {
-            const std::string broken = brokenFrame < 0 ? "its header" : fmt::format("frame {}", brokenFrame);
-            return fmt::format("{} is damaged ({} is broken, and frame {} after it ends a commit)", log.string(),
-                               broken, number);
+        }
+        if (!isRead) {
+            const std::optional<std::uint32_t> garbledPages =
+                number > 1 && number != brokenFrame
+                    ? IsWholeAfterAGarbledHeader(frame.data(), previous.data(), layout, beforePrevious)
+                    : std::nullopt;
+            const bool isWhole = number != brokenFrame && (IsWhole(frame.data(), layout, before) || garbledPages);
+            if (garbledPages && *garbledPages != 0) isCommitBroken = true;
+            if (isWhole && tornCommit > 0) return damaged(tornCommit);
+            if (isWhole && BigEndian(frame.data() + 4) != 0) {
+                if (brokenFrame < 0 || isCommitBroken) return damaged(number);
+                tornCommit = number;
+            }
+            // A broken frame whose header is whole names the database's size where it ended a commit.
+            if (!isWhole && std::ranges::equal(layout.salts, std::span(frame.data() + 8, 8)) &&
+                layout.IsPlausible(BigEndian(frame.data()), BigEndian(frame.data() + 4)) &&
+                BigEndian(frame.data() + 4) != 0)
+                isCommitBroken = true;
         }
         beforePrevious = before;
         before = StoredSum(frame.data() + 16);
         std::swap(frame, previous);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool IsPageSize(std::uint32_t size) {
     return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
 }
 
-std::optional<std::string> LogDamage(const std::filesystem::path& log, std::uint64_t databaseBytes) {
+LogReading ReadLog(const std::filesystem::path& log, std::uint64_t databaseBytes) {
     std::ifstream in(log, std::ios::binary);
     std::array<unsigned char, LogHeaderBytes> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return {};
     std::error_code unknown;
     const std::uintmax_t logBytes = std::filesystem::file_size(log, unknown);
     const auto pageLimit = [&](std::uint32_t pageSize) {
@@ -206,7 +243,7 @@ std::optional<std::string> LogDamage(const std::filesystem::path& log, std::uint
     if (stated.isBigEndian && IsPageSize(stated.pageSize) && BigEndian(header.data() + 4) == LogVersion &&
         Add({}, header.data(), 24, *stated.isBigEndian) == stated.start) {
         stated.pageLimit = pageLimit(stated.pageSize);
-        return FramesDamage(log, stated, true);
+        return ReadFrames(log, stated, true);
     }
 
     // SQLite reads no frame after a header that does not check out, and starts as if the log were empty. When the
@@ -232,10 +269,9 @@ std::optional<std::string> LogDamage(const std::filesystem::path& log, std::uint
             if (!written) continue;
             // The header was torn as it was written anew over the frames of the log before, which were all written
             // back to the database first.
-            if (checkpoints == written->checkpoints + 1 || firstSalt == BigEndian(frame.data() + 8) + 1)
-                return std::nullopt;
+            if (checkpoints == written->checkpoints + 1 || firstSalt == BigEndian(frame.data() + 8) + 1) return {};
             layout.start = written->sum;
-            return FramesDamage(log, layout, false);
+            return ReadFrames(log, layout, false);
         }
     }
     // No frame reads on from this header, yet a frame that repeats its salts may still end a commit after a broken one.
@@ -243,22 +279,30 @@ std::optional<std::string> LogDamage(const std::filesystem::path& log, std::uint
         Layout layout = stated;
         layout.pageSize = pageSize;
         layout.pageLimit = pageLimit(pageSize);
-        if (std::optional<std::string> damage = FramesDamage(log, layout, false)) return damage;
+        if (LogReading reading = ReadFrames(log, layout, false); reading.damage) return reading;
     }
-    return std::nullopt;
+    return {};
+}
+
+/// What the log beside `file` holds, if there is one.
+LogReading ReadLogOf(const std::filesystem::path& file) {
+    std::error_code missing;
+    const std::filesystem::path log = file.string() + "-wal";
+    if (!std::filesystem::is_regular_file(log, missing)) return {};
+    std::error_code unread;
+    const std::uintmax_t databaseBytes = std::filesystem::file_size(file, unread);
+    return ReadLog(log, unread ? 0 : databaseBytes);
 }
 
 }  // namespace
 
 std::optional<std::string> DatabaseDamage(const std::filesystem::path& file) {
-    constexpr char Keep[] = "; it is left as it is: restore it from a copy, or move it away to start afresh";
+    if (const LogReading log = ReadLogOf(file); log.damage)
+        return fmt::format(
+            "{}; it is left as it is: start again with {} to set the whole log aside beside it and keep "
+            "every commit that it holds before the damage, or restore it from a copy",
+            *log.damage, KeepLogBeforeDamageOption);
     std::error_code missing;
-    const std::filesystem::path log = file.string() + "-wal";
-    if (std::filesystem::is_regular_file(log, missing)) {
-        std::error_code unread;
-        const std::uintmax_t databaseBytes = std::filesystem::file_size(file, unread);
-        if (std::optional<std::string> damage = LogDamage(log, unread ? 0 : databaseBytes)) return *damage + Keep;
-    }
     if (!std::filesystem::is_regular_file(file, missing) || std::filesystem::file_size(file, missing) == 0 || missing)
         return std::nullopt;
     sqlite3* opened = nullptr;
@@ -282,7 +326,22 @@ std::optional<std::string> DatabaseDamage(const std::filesystem::path& file) {
         findings = sqlite3_errmsg(handle.get());
     }
     if (findings == "ok") return std::nullopt;
-    return file.string() + " is damaged (" + findings + ")" + Keep;
+    return file.string() + " is damaged (" + findings + "); it is left as it is: restore it from a copy";
+}
+
+std::optional<KeptLog> KeepLogBeforeDamage(const std::filesystem::path& file) {
+    const LogReading reading = ReadLogOf(file);
+    if (!reading.damage) return std::nullopt;
+    const std::filesystem::path log = file.string() + "-wal";
+    const std::optional<std::string> whole = Files::Read(log);
+    if (!whole) throw std::runtime_error("Cannot read " + log.string());
+    KeptLog kept{.setAside = log.string() + ".damaged", .keptBytes = reading.keptBytes, .wholeBytes = whole->size()};
+    for (int copy = 2; std::filesystem::exists(kept.setAside); ++copy)
+        kept.setAside = fmt::format("{}.damaged{}", log.string(), copy);
+    // Both written whole or not at all, and flushed, the copy first: a cut meanwhile leaves the damaged log at worst.
+    Files::WriteAtomically(kept.setAside, *whole, Files::Access::OwnerOnly);
+    Files::WriteAtomically(log, std::string_view(*whole).substr(0, kept.keptBytes), Files::Access::OwnerOnly);
+    return kept;
 }
 
 }  // namespace NORV

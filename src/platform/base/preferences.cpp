@@ -140,7 +140,11 @@ void Open(const std::filesystem::path& file, Damaged damaged) {
     if (damaged == Damaged::Refuse) {
         // Looked at before Load, which sets the file up and so writes to it.
         if (std::optional<std::string> refusal = DatabaseDamage(file)) throw std::runtime_error(std::move(*refusal));
-        if (const int result = Load(file); result != SQLITE_OK) {
+        // What a server acknowledges is on the disk before it answers, so that a power cut loses none of it.
+        int result = Load(file);
+        if (result == SQLITE_OK)
+            result = sqlite3_exec(TheStore().database.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        if (result != SQLITE_OK) {
             Close();
             throw std::runtime_error(fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result)));
         }

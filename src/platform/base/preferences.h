@@ -17,7 +17,8 @@ enum class Damaged {
     /// Renames it, with an error in the log, and starts an empty store: a game's settings can start again.
     SetAside,
     /// Throws, naming the file, and leaves it as it is, as for a file that cannot be opened: a server's store holds
-    /// what it has acknowledged to others, and must not start without it.
+    /// what it has acknowledged to others, and must not start without it. Each change is flushed to the disk before
+    /// it returns, so that a power cut loses none of what was acknowledged.
     Refuse,
 };
 

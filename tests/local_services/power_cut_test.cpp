@@ -1,0 +1,147 @@
+// A power cut while the services answer purchases: the database and its log copied from live ones as the disk held
+// them at the cut, torn or damaged as a cut leaves them, and what the services start with on that copy.
+#include <gmock/gmock.h>
+
+#include "chat_service/data/chat_server_settings.h"
+#include "economy/data/store_data.h"
+#include "local_services/backend/player.h"
+#include "local_services/power_cut_disk.h"
+#include "local_services/service_host.h"
+#include "platform/base/crypto.h"
+#include "platform/base/files.h"
+#include "platform/base/preferences.h"
+#include "support/test_services.h"
+
+namespace NORV::Testing {
+namespace {
+
+using namespace LocalServices;
+using namespace Velkor;
+
+constexpr int KeysOfAReceipt = 110;
+
+class PowerCut : public testing::Test {
+protected:
+    /// A store receipt of its own, redeemed; true once it is answered as paid.
+    bool Buy() {
+        const RedeemStorePurchaseRequest receipt{
+            .store = "desktop", .productId = "keys-110", .transactionId = Crypto::ToHex(Crypto::RandomBytes(16))};
+        return player.Wrapped<RedeemStorePurchaseResult>(Constant::FunctionRedeemStorePurchase, receipt).errorCode ==
+               NorvFunctionErrorCode::Success;
+    }
+    int BuyAll(int receipts) {
+        int paid = 0;
+        for (int receipt = 0; receipt < receipts; ++receipt) paid += Buy();
+        return paid;
+    }
+
+    /// How many of the player's paid receipts the services hold once started on `folder`, or the line that refused it.
+    std::string ReceiptsKept(const std::filesystem::path& folder, bool isKeepingLogsBeforeDamage = false) {
+        try {
+            ServiceHost started({.dataFolder = folder, .isKeepingLogsBeforeDamage = isKeepingLogsBeforeDamage});
+            keptLogs = started.KeptLogs();
+            std::optional<int> keys;
+            started.Backend().Arrange([&](const Realm& realm) {
+                if (const std::optional<Player> kept = Player::Find(realm, player.Id()))
+                    keys = kept->Amount(Constant::KeyItemId);
+            });
+            if (!keys) return "no player";
+            return fmt::format("{} receipts", (*keys - startingKeys) / KeysOfAReceipt);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+
+    TemporaryFolder running, crashed;
+    /// Before the services, whose files it holds.
+    PowerCutDisk disk;
+    ServiceHost services{{.dataFolder = running.Path()}};
+    TestPlayer player{services};
+    int startingKeys = player.Amount(Constant::KeyItemId);
+    std::vector<KeptLog> keptLogs;
+};
+
+TEST_F(PowerCut, EveryReceiptAnsweredBeforeACutIsThereAfterItHoweverTheCommitUnderWayWasTorn) {
+    ASSERT_EQ(BuyAll(50), 50);
+    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    EXPECT_EQ(ReceiptsKept(crashed.Path()), "50 receipts") << "only what the disk held at the last answer";
+
+    // The power goes while the next receipt is written: it is never flushed, so never answered, and the disk holds
+    // any part of what was written for it, in any order.
+    disk.CutFlushes();
+    Buy();
+    const std::size_t written = disk.Unflushed(running.Path() / "backend.db-wal");
+    ASSERT_GT(written, 4u) << "a commit of several frames, each a header and a page";
+    struct Cut {
+        const char* name;
+        PowerCutDisk::Reached reached;
+    };
+    const auto ofTheLog = [](auto keeps) {
+        return [keeps](const std::string& file, std::size_t write, std::size_t writes) {
+            return file == "backend.db-wal" && keeps(write, writes);
+        };
+    };
+    const std::vector<Cut> cuts = {
+        {"nothing of it", PowerCutDisk::NoneReached},
+        {"its last page torn off", ofTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
+        {"its first frame's header lost, its commit whole",
+         ofTheLog([](std::size_t write, std::size_t) { return write != 0; })},
+        {"its first frame lost, its commit whole", ofTheLog([](std::size_t write, std::size_t) { return write > 1; })},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        disk.CopyAfterACut(running.Path(), crashed.Path(), cut.reached);
+        EXPECT_EQ(ReceiptsKept(crashed.Path()), "50 receipts");
+    }
+}
+
+TEST_F(PowerCut, ALogDamagedBeforeALaterCommitIsRefusedAndTheWayBackKeepsEveryCommitBeforeTheDamage) {
+    // The log's size as each receipt was answered: the frames of the next begin there.
+    std::vector<std::uintmax_t> logBytes;
+    for (int receipt = 0; receipt < 30; ++receipt) {
+        ASSERT_TRUE(Buy());
+        logBytes.push_back(std::filesystem::file_size(running.Path() / "backend.db-wal"));
+    }
+    ASSERT_TRUE(std::ranges::is_sorted(logBytes) && logBytes.front() < logBytes.back()) << "no checkpoint between";
+    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    const std::filesystem::path log = crashed.Path() / "backend.db-wal";
+    std::string damaged = *Files::Read(log);
+    ASSERT_EQ(damaged.size(), logBytes.back()) << "every answered commit on the disk";
+    // Bytes of the page in the first frame of the eleventh receipt, long since flushed, are lost on the disk.
+    for (std::size_t at = logBytes[9] + 24 + 100; at < logBytes[9] + 24 + 200; ++at) damaged[at] ^= 0x5a;
+    Files::WriteAtomically(log, damaged);
+
+    const std::string refusal = ReceiptsKept(crashed.Path());
+    EXPECT_THAT(refusal, testing::HasSubstr("backend.db-wal is damaged")) << refusal;
+    EXPECT_THAT(refusal, testing::HasSubstr(std::string("start again with ") + KeepLogBeforeDamageOption)) << refusal;
+    EXPECT_THAT(refusal, testing::Not(testing::HasSubstr("move it away")));
+    EXPECT_TRUE(Files::Read(log) == damaged) << "kept as it was";
+
+    // The way back: the whole log beside the database, and every commit before the damage, which starts again.
+    EXPECT_EQ(ReceiptsKept(crashed.Path(), true), "10 receipts");
+    ASSERT_EQ(keptLogs.size(), 1u);
+    EXPECT_EQ(keptLogs[0].setAside, crashed.Path() / "backend.db-wal.damaged");
+    EXPECT_TRUE(Files::Read(keptLogs[0].setAside) == damaged) << "set aside whole";
+    EXPECT_EQ(keptLogs[0].keptBytes, logBytes[9]);
+    EXPECT_EQ(ReceiptsKept(crashed.Path()), "10 receipts");
+    EXPECT_TRUE(keptLogs.empty());
+    EXPECT_TRUE(Files::Read(crashed.Path() / "backend.db-wal.damaged") == damaged) << "never taken back";
+}
+
+TEST(PowerCutOfTheChatStore, EveryLineKeptBeforeACutIsThereAfterIt) {
+    // The chat server keeps the lines that it has acknowledged for absent players in a store of this kind.
+    TemporaryFolder running, crashed;
+    PowerCutDisk disk;
+    const std::filesystem::path store = running.Path() / Chat::Server::StoreFileName;
+    Preferences::Open(store, Preferences::Damaged::Refuse);
+    for (int line = 0; line < 20; ++line) ASSERT_TRUE(Preferences::Apply({{fmt::format("line {}", line), "kept"}}));
+    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    Preferences::Open(crashed.Path() / Chat::Server::StoreFileName, Preferences::Damaged::Refuse);
+    int kept = 0;
+    for (int line = 0; line < 20; ++line) kept += Preferences::GetString(fmt::format("line {}", line)) == "kept";
+    Preferences::Close();
+    EXPECT_EQ(kept, 20);
+}
+
+}  // namespace
+}  // namespace NORV::Testing
