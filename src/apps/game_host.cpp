@@ -29,6 +29,7 @@
 #include "platform/render/window.h"
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
+#include "ui/data/start_notices.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -151,7 +152,11 @@ void GameHost::ConnectToServices() {
         m_Services = std::make_unique<LocalServices::ServiceHost>(
             LocalServices::ServiceOptions{.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName,
                                           // One player on a phone: a reserve of his size, not of a shared server's.
-                                          .store = StoreBoundSettings::OnePlayer()});
+                                          .store = StoreBoundSettings::OnePlayer(),
+                                          // A player has no start option to pass: the game takes the way back
+                                          // from a damaged log itself, and tells him.
+                                          .isKeepingLogsBeforeDamage = true});
+        if (!m_Services->KeptLogs().empty()) Asset<StartNoticesData>()->messageKeys.push_back("Saved Progress Damaged");
         m_Services->StartChat();
         m_Services->StartRealtime();
         m_Services->StartRooms();

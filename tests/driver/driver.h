@@ -130,4 +130,8 @@ private:
 /// the minutes it plays nor the hours it skips carry it over a midnight that depends on when it was run.
 void HoldClockAtMidday();
 
+/// Puts in place of the game's own services' database what a `server cut` line left of it, if one did, before the
+/// game starts on `dataFolder` again.
+void LeaveWhatThePowerCutLeft(const std::filesystem::path& dataFolder);
+
 }  // namespace NORV::Testing

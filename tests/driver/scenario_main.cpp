@@ -111,6 +111,7 @@ Outcome RunGame(RunOptions& options) {
     Driver driver;
     Outcome outcome;
     {
+        LeaveWhatThePowerCutLeft(options.game.dataFolder);
         Velkor::GameHost game(options.game);
         if (!options.tutorial && game.Services()) {
             game.Services()->Backend().PatchTitleData(TutorialSwitch::Key, ParseJson(TutorialSwitch::Off), false);

@@ -108,9 +108,49 @@ void TypeCode(Driver& driver, const Words& words) {
     driver.Run("type \"" + Split(Split(*mail, '\n').front(), ' ').back() + "\"");
 }
 
+/// Where a cut leaves the services' database and its log of writes until the next start.
+std::filesystem::path CutFolder(const std::filesystem::path& dataFolder) {
+    return dataFolder / "power-cut";
+}
+
+/// "torn" or "damaged": the power goes now, as the services write a commit that is not answered yet, so that only its
+/// first frame's first half reached the disk; or, damaged, the disk has since lost bytes of a frame that was flushed in
+/// the middle of the log. The next
+/// `restart` starts on what the disk holds, in place of what the game's own stop leaves.
+void CutThePower(const Driver& driver, const Words& words) {
+    const std::filesystem::path services = Services(driver).MailboxFolder().parent_path();
+    const std::optional<std::string> database = Files::Read(services / "backend.db");
+    std::optional<std::string> log = Files::Read(services / "backend.db-wal");
+    // A header of 32 bytes, with the page size at 8; frames of a header of 24 bytes and a page each.
+    if (!database || !log || log->size() < 32) throw ScenarioFailure("the services' database has no log of writes");
+    const std::size_t frameBytes = 24 + ((std::uint32_t(std::uint8_t((*log)[10])) << 8) | std::uint8_t((*log)[11]));
+    const std::size_t frames = (log->size() - 32) / frameBytes;
+    if (frames < 4) throw ScenarioFailure("the log holds too few frames to cut");
+    if (words.Text(0) == "torn") {
+        // The first half of the next commit's first frame: its header, as the log's last frame is, and half a page.
+        log->append(log->substr(log->size() - frameBytes, frameBytes / 2));
+    } else if (words.Text(0) == "damaged") {
+        const std::size_t page = 32 + frames / 2 * frameBytes + 24;
+        for (std::size_t at = page + 100; at < page + 200; ++at) (*log)[at] ^= 0x5a;
+    } else {
+        throw ScenarioFailure("write torn or damaged");
+    }
+    Files::WriteAtomically(CutFolder(services.parent_path()) / "backend.db", *database);
+    Files::WriteAtomically(CutFolder(services.parent_path()) / "backend.db-wal", *log);
+}
+
 }  // namespace
 
+void LeaveWhatThePowerCutLeft(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path cut = CutFolder(dataFolder), services = dataFolder / ServicesFolderName;
+    if (!std::filesystem::exists(cut)) return;
+    std::filesystem::remove(services / "backend.db-shm");
+    for (const char* file : {"backend.db", "backend.db-wal"}) std::filesystem::rename(cut / file, services / file);
+    std::filesystem::remove(cut);
+}
+
 void AddServerCommands(Driver& driver) {
+    driver.AddCommand("server cut", [&driver](const Words& words) { CutThePower(driver, words); });
     driver.AddCommand("server grant", [&driver](const Words& words) { Grant(driver, words); });
     driver.AddCommand("server statistic", [&driver](const Words& words) { SetStatistic(driver, words); });
     driver.AddCommand("server ban", [&driver](const Words& words) { Ban(driver, words); });

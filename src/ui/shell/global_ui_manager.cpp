@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/phone/device.h"
 #include "platform/scene/time.h"
+#include "ui/data/start_notices.h"
 #include "ui/framework/views/velkor_base_view.h"
 #include "ui/screens/career/career_views.h"
 #include "ui/screens/home/home_views.h"
@@ -109,6 +110,13 @@ void GlobalUIManager::AddListeners() {
 void GlobalUIManager::Initialize() {
     if (ShowsFrameRate()) OnGameGraphicsChanges();
     SetStackableLimit(maxViewStackLimit);
+    // Long enough to read a sentence or two.
+    constexpr float NoticeSeconds = 6;
+    for (const std::string& key : std::exchange(Asset<StartNoticesData>()->messageKeys, {}))
+        ShowToast({.message = GetLocalizationValue(key),
+                   .messageType = MessageType::Warning,
+                   .waitTime = NoticeSeconds,
+                   .isNotice = true});
 }
 
 void GlobalUIManager::ShowMessageView(MessageContent content) {
