@@ -16,6 +16,7 @@
 #include "content/backend/backend_managers.h"
 #include "core/data/scene_flow.h"
 #include "core/startup/data_manager.h"
+#include "economy/data/store_data.h"
 #include "local_services/secrets.h"
 #include "local_services/storage/database.h"
 #include "platform/backend_client/backend_client.h"
@@ -116,6 +117,28 @@ void PurchasesOfSixteenClients(benchmark::State& state) {
 }
 BENCHMARK(PurchasesOfSixteenClients)
     ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// One player's store receipts, each redeemed as soon as the one before it is answered, on the data folder's own disk:
+/// an answer waits for the commit to be flushed there.
+void StoreReceiptsOneAfterAnother(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    TestServices services;
+    TestPlayer player(services);
+    int paid = 0;
+    for (auto _ : state) {
+        const RedeemStorePurchaseRequest receipt{
+            .store = "desktop", .productId = "keys-110", .transactionId = Crypto::ToHex(Crypto::RandomBytes(16))};
+        paid += player.Wrapped<RedeemStorePurchaseResult>(Constant::FunctionRedeemStorePurchase, receipt).errorCode ==
+                NorvFunctionErrorCode::Success;
+    }
+    state.SetItemsProcessed(paid);
+    Application::Shutdown();
+}
+BENCHMARK(StoreReceiptsOneAfterAnother)
+    ->Iterations(300)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
