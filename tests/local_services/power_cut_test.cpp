@@ -8,6 +8,7 @@
 #include "local_services/power_cut_disk.h"
 #include "local_services/service_host.h"
 #include "platform/base/crypto.h"
+#include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "support/test_services.h"
@@ -128,19 +129,48 @@ TEST_F(PowerCut, ALogDamagedBeforeALaterCommitIsRefusedAndTheWayBackKeepsEveryCo
     EXPECT_TRUE(Files::Read(crashed.Path() / "backend.db-wal.damaged") == damaged) << "never taken back";
 }
 
-TEST(PowerCutOfTheChatStore, EveryLineKeptBeforeACutIsThereAfterIt) {
-    // The chat server keeps the lines that it has acknowledged for absent players in a store of this kind.
-    TemporaryFolder running, crashed;
-    PowerCutDisk disk;
-    const std::filesystem::path store = running.Path() / Chat::Server::StoreFileName;
-    Preferences::Open(store, Preferences::Damaged::Refuse);
-    for (int line = 0; line < 20; ++line) ASSERT_TRUE(Preferences::Apply({{fmt::format("line {}", line), "kept"}}));
-    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
-    Preferences::Open(crashed.Path() / Chat::Server::StoreFileName, Preferences::Damaged::Refuse);
+/// The lines of the chat server's store in `file` that are there, from the first, up to the first that is not.
+int LinesKept(const std::filesystem::path& file, int lines) {
+    Preferences::Open(file, Preferences::Damaged::Refuse);
     int kept = 0;
-    for (int line = 0; line < 20; ++line) kept += Preferences::GetString(fmt::format("line {}", line)) == "kept";
+    while (kept < lines && Preferences::GetString(fmt::format("line {}", kept)) == "kept") ++kept;
+    for (int line = kept; line < lines; ++line)
+        if (Preferences::HasKey(fmt::format("line {}", line))) ADD_FAILURE() << "line " << line << " after a gap";
     Preferences::Close();
-    EXPECT_EQ(kept, 20);
+    return kept;
+}
+
+TEST(PowerCutOfTheChatStore, EveryLineKeptBeforeACutIsThereAfterItAndTheServicesWayBackKeepsThoseBeforeTheDamage) {
+    // The chat server keeps the lines that it has acknowledged for absent players in a store of this kind, in the
+    // services' folder beside their database.
+    TemporaryFolder running, crashed;
+    {
+        const ServiceHost made({.dataFolder = crashed.Path()});
+    }
+    PowerCutDisk disk;
+    const std::filesystem::path copy = crashed.Path() / "chat" / Chat::Server::StoreFileName;
+    Preferences::Open(running.Path() / Chat::Server::StoreFileName, Preferences::Damaged::Refuse);
+    for (int line = 0; line < 20; ++line) ASSERT_TRUE(Preferences::Apply({{fmt::format("line {}", line), "kept"}}));
+    disk.CopyAfterACut(running.Path(), copy.parent_path(), PowerCutDisk::NoneReached);
+    const std::string database = *Files::Read(copy), log = *Files::Read(copy.string() + "-wal");
+    EXPECT_EQ(LinesKept(copy, 20), 20);
+
+    // The disk has lost bytes of the log's fifth frame since: the services take the way back as they start.
+    constexpr std::size_t Frame = 24 + 4096, Fifth = 32 + 4 * Frame;
+    ASSERT_GT(log.size(), Fifth + 10 * Frame);
+    std::string damaged = log;
+    for (std::size_t at = Fifth + 24 + 100; at < Fifth + 24 + 200; ++at) damaged[at] ^= 0x5a;
+    Files::WriteAtomically(copy, database);
+    Files::WriteAtomically(copy.string() + "-wal", damaged);
+    ASSERT_THAT(DatabaseDamage(copy).value_or(""), testing::HasSubstr("chat_server.db-wal is damaged"));
+    {
+        const ServiceHost services({.dataFolder = crashed.Path(), .isKeepingLogsBeforeDamage = true});
+        ASSERT_EQ(services.KeptLogs().size(), 1u);
+        EXPECT_EQ(services.KeptLogs()[0].setAside, copy.string() + "-wal.damaged");
+        EXPECT_EQ(services.KeptLogs()[0].keptBytes, Fifth);
+    }
+    const int kept = LinesKept(copy, 20);
+    EXPECT_TRUE(kept > 0 && kept < 20) << kept;
 }
 
 }  // namespace
