@@ -791,13 +791,17 @@ void RoomServer::OnRoomProperties(Client& client, const Json& request) {
     Json changed = TextTable(request, "properties");
     // The password is set when the room is made; what a client sends back under its key is at most the mark.
     changed.erase(std::string(RoomWire::PasswordKey));
+    // Bounded as a whole, as a player's are: a change that would take the room beyond it changes nothing, since
+    // keys added a few at a time would grow without end and every joiner gets them all.
+    Json merged = room.properties;
+    merged.update(changed);
+    if (merged.dump().size() > MostPropertyBytes)
+        return Fail(client, "SetRoomPropertiesFailed", Code::NotAllowed, "Too many properties");
     Json changes = Json::object();
     for (const auto& [key, value] : changed.items()) {
-        if (room.properties.value(key, Json()) == value) continue;
-        room.properties[key] = value;
-        changes[key] = value;
+        if (room.properties.value(key, Json()) != value) changes[key] = value;
     }
-    if (room.properties.dump().size() > MostPropertyBytes) throw std::invalid_argument("room properties too large");
+    room.properties = std::move(merged);
     SendToRoom(room, {{"op", "RoomProperties"}, {"changed", changes}, {"by", client.actor}});
 }
 

@@ -909,6 +909,26 @@ TEST_F(RoomServerTest, APlayersPropertiesAreBoundedAsAWholeHoweverFewAtATimeHeAd
     EXPECT_LT(Last(3, "JoinedRoom").dump().size(), 8000u);
 }
 
+TEST_F(RoomServerTest, TheRoomsPropertiesAreBoundedAsAWholeAndAChangeBeyondTheBoundChangesNothing) {
+    TwoInRoom("master", "member");
+    // Thirty new keys of a hundred bytes at a time, each request well within its own bound, from the master.
+    for (int request = 0; request < 20; ++request) {
+        Json properties = Json::object();
+        for (int key = 0; key < 30; ++key) properties[fmt::format("r{}_{}", request, key)] = std::string(100, 'x');
+        Request(1, {{"op", "SetRoomProperties"}, {"properties", properties}});
+    }
+    EXPECT_FALSE(link.closed.contains(1)) << "the master is told, not dropped";
+    EXPECT_EQ(Take(1, "SetRoomPropertiesFailed").size(), 19u);
+    EXPECT_EQ(Take(2, "RoomProperties").size(), 1u);
+    // A change of what the room has still goes, and a joiner gets its few kilobytes rather than all that was sent.
+    Request(1, {{"op", "SetRoomProperties"}, {"properties", {{"r0_0", "y"}}}});
+    EXPECT_EQ(Last(2, "RoomProperties")["changed"]["r0_0"], "y");
+    Connect(3, "joiner");
+    Request(3, {{"op", "JoinRoom"}, {"name", "Room"}});
+    EXPECT_LT(Last(3, "JoinedRoom").dump().size(), 8000u);
+    EXPECT_EQ(Last(3, "JoinedRoom").dump().find("r1_0"), std::string::npos);
+}
+
 TEST_F(RoomServerTest, AListOfManyMadeUpFriendsCostsTheServiceNoPassOverAllItsConnectionsForEachName) {
     // Two of the asker's friends, one of them in an open room.
     TwoInRoom("friend-in-room", "asker");
