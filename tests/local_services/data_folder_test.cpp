@@ -12,6 +12,7 @@
 #include "local_services/backend/player.h"
 #include "local_services/storage/database.h"
 #include "local_services/storage/store_bound.h"
+#include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "support/http_from.h"
@@ -822,6 +823,7 @@ TEST(DataFolderTest, ALogWhoseHeaderOrAFramesHeaderIsGarbledBeforeACommitIsRefus
         const char* name;
         std::string log;
         std::string found;
+        int playersKept = 6;
     };
     const std::vector<Damage> damaged = {
         {"the header of the frame before a last commit of one frame", garbled({{beforeLast, beforeLast + 24}}),
@@ -841,6 +843,10 @@ TEST(DataFolderTest, ALogWhoseHeaderOrAFramesHeaderIsGarbledBeforeACommitIsRefus
         const std::string refusal = StartIn(crashed.Path());
         EXPECT_THAT(refusal, testing::HasSubstr("backend.db-wal is damaged (" + damage.found)) << refusal;
         EXPECT_TRUE(Files::Read(crashed.Path() / "backend.db-wal") == damage.log) << "kept as it was";
+        // The way back keeps what the frames before the damage hold, under the header they were written under.
+        ASSERT_TRUE(KeepLogBeforeDamage(crashed.Path() / "backend.db"));
+        EXPECT_EQ(PlayersKept(crashed.Path(), players), fmt::format("{} of 7 players", damage.playersKept));
+        std::filesystem::remove(crashed.Path() / "backend.db-wal.damaged");
     }
 
     // What the database reads as an empty log, or reads up to the frames of the log before it started anew, while

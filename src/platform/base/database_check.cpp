@@ -160,8 +160,10 @@ std::optional<FirstHeader> HeaderBefore(const unsigned char* frame, const Layout
 struct LogReading {
     /// The line that refuses it, when it is damaged.
     std::optional<std::string> damage;
-    /// How many of its bytes, from its start, hold every commit before the damage, when it is damaged.
+    /// How many of its bytes, from its start, the database reads: every commit before the damage, if it is damaged.
     std::uint64_t keptBytes = 0;
+    /// Where its own header is broken, the header that its first frame was written under, which reads them again.
+    std::optional<std::array<unsigned char, LogHeaderBytes>> header;
 };
 
 /// Reads the log's frames under `layout`. What SQLite itself would read of the log goes up to the first frame that
@@ -180,6 +182,7 @@ LogReading ReadFrames(const std::filesystem::path& log, const Layout& layout, bo
     bool isRead = isHeaderWhole;
     Sum read = layout.start, before = layout.start, beforePrevious = layout.start;
     int brokenFrame = isRead ? 0 : -1;
+    std::uint64_t readFrames = 0;
     // The commit that ends whole after the break, and whether a frame after the break ended one before it.
     int tornCommit = 0;
     bool isCommitBroken = false;
@@ -219,8 +222,26 @@ LogReading ReadFrames(const std::filesystem::path& log, const Layout& layout, bo
         beforePrevious = before;
         before = StoredSum(frame.data() + 16);
         std::swap(frame, previous);
+        if (isRead) ++readFrames;
     }
-    return {};
+    return {.keptBytes = LogHeaderBytes + readFrames * frameBytes};
+}
+
+/// The header of a log of that layout and count of checkpoints, with its sum.
+std::array<unsigned char, LogHeaderBytes> HeaderOf(const Layout& layout, std::uint32_t checkpoints) {
+    std::array<unsigned char, LogHeaderBytes> header{};
+    const auto put = [&](std::size_t at, std::uint32_t word) {
+        for (int byte = 0; byte < 4; ++byte) header[at + byte] = static_cast<unsigned char>(word >> (24 - 8 * byte));
+    };
+    put(0, LogMagic | (*layout.isBigEndian ? 1u : 0u));
+    put(4, LogVersion);
+    put(8, layout.pageSize);
+    put(12, checkpoints);
+    std::copy(layout.salts.begin(), layout.salts.end(), header.begin() + 16);
+    const Sum sum = Add({}, header.data(), 24, *layout.isBigEndian);
+    put(24, sum.first);
+    put(28, sum.second);
+    return header;
 }
 
 bool IsPageSize(std::uint32_t size) {
@@ -271,7 +292,13 @@ LogReading ReadLog(const std::filesystem::path& log, std::uint64_t databaseBytes
             // back to the database first.
             if (checkpoints == written->checkpoints + 1 || firstSalt == BigEndian(frame.data() + 8) + 1) return {};
             layout.start = written->sum;
-            return ReadFrames(log, layout, false);
+            LogReading reading = ReadFrames(log, layout, false);
+            if (reading.damage) {
+                // What the frames read under the header that they were written under, rebuilt.
+                reading.keptBytes = ReadFrames(log, layout, true).keptBytes;
+                reading.header = HeaderOf(layout, written->checkpoints);
+            }
+            return reading;
         }
     }
     // No frame reads on from this header, yet a frame that repeats its salts may still end a commit after a broken one.
@@ -340,7 +367,9 @@ std::optional<KeptLog> KeepLogBeforeDamage(const std::filesystem::path& file) {
         kept.setAside = fmt::format("{}.damaged{}", log.string(), copy);
     // Both written whole or not at all, and flushed, the copy first: a cut meanwhile leaves the damaged log at worst.
     Files::WriteAtomically(kept.setAside, *whole, Files::Access::OwnerOnly);
-    Files::WriteAtomically(log, std::string_view(*whole).substr(0, kept.keptBytes), Files::Access::OwnerOnly);
+    std::string before = whole->substr(0, kept.keptBytes);
+    if (reading.header && before.size() >= LogHeaderBytes) std::ranges::copy(*reading.header, before.begin());
+    Files::WriteAtomically(log, before, Files::Access::OwnerOnly);
     return kept;
 }
 

@@ -37,8 +37,10 @@ struct KeptLog {
 
 /// The way back from a log that `DatabaseDamage` refuses. Writes the whole log, as it is, beside it (`file` +
 /// "-wal.damaged", numbered where that is taken) and flushes it, and only then leaves in the log's place the commits
-/// that it holds before its damage, which the database reads as it would have read them up to it. Nothing when the log
-/// is whole or missing: it is left as it is. Throws, with the log left as it is, when the copy cannot be written.
+/// that it holds before its damage, which the database reads as it would have read them up to it. Where the damage is
+/// in the log's own header, the header that its first frame was written under is put back, so that the commits before
+/// the first broken frame are kept; when no frame shows it, none is. Nothing when the log is whole or missing: it is
+/// left as it is. Throws, with the log left as it is, when the copy cannot be written.
 std::optional<KeptLog> KeepLogBeforeDamage(const std::filesystem::path& file);
 
 }  // namespace NORV
