@@ -210,14 +210,17 @@ void GlobalUIManager::ShowLoginView() {
     if (garage) garage->ShowView<LoginView>();
 }
 
-void GlobalUIManager::OnBackendLoginError() {
+void GlobalUIManager::OnBackendLoginError(const BackendError& error) {
     const bool isRetriedSilently =
         Preferences::GetInt(SelectedProfileKey) == static_cast<int>(ProfileType::AppleSignIn) &&
         Preferences::HasKey("AppleSignInAutoLoginPatch");
     if (isRetriedSilently && ViewManagerOf(ViewLayer::Main)) return;
     ShowLoginView();
 
-    if (Device::Info().isNetworkReachable || !Preferences::HasKey(SelectedProfileKey)) {
+    // The in-process services keep the player on the phone itself: trying again helps only once there is room.
+    if (error.Code == BackendErrorCode::OutOfSpace) {
+        ShowMessageView(MessageType::Error, Localized("Phone Full Title"), Localized("Phone Full Sign In Message"));
+    } else if (Device::Info().isNetworkReachable || !Preferences::HasKey(SelectedProfileKey)) {
         ShowMessageView(MessageType::Error, Localized("Failed"), Localized("Account login failed! Please try again"));
     } else {
         ShowMessageView(MessageType::Error, Localized("Internet Not Available"),
@@ -302,6 +305,8 @@ void GlobalUIManager::OnPlayResumedElsewhere() {
 }
 
 void GlobalUIManager::OnServerOutOfSpace() {
+    // Nothing of the player's is kept before he signs in, and a refused sign-in has a message of its own.
+    if (!BackendClient::Instance().IsSignedIn()) return;
     // Each of a screen's saves may be refused in turn; one toast says it for all of them.
     if (Time::UnscaledNow() < m_OutOfSpaceToldUntil) return;
     m_OutOfSpaceToldUntil = Time::UnscaledNow() + OutOfSpaceToastSeconds;

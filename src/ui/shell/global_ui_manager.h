@@ -55,7 +55,7 @@ protected:
 private:
     void OnProfileNotFound();
     void OnGameStateChanged(GameState state);
-    void OnBackendLoginError();
+    void OnBackendLoginError(const BackendError& error);
     void OnProcessing(bool isRequested);
     void OnGameGraphicsChanges();
     void OnRequestATTAuthorization(Action<> proceed);

@@ -202,6 +202,23 @@ TEST_P(OutOfSpaceTest, ADesignThatTheServerHasNoRoomToSaveIsToldAndTheCarKeepsIt
                      Localized("Decal Upload Out Of Space")));
 }
 
+TEST_P(OutOfSpaceTest, ANewGuestWithNoRoomOnThePhoneForHimIsToldThatThePhoneIsFullAndSignsInOnceThereIsRoom) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    // Room to start, but less than the services hold back for one player's records of value.
+    disk.FillUpTo(4 << 20);
+    Play("wait view LoginView\nwait 0.5\ntap Guest");
+    Play(fmt::format("wait text \"{}\"\nwait text \"{}\"\nexpect fits", Localized("Phone Full Title"),
+                     Localized("Phone Full Sign In Message")));
+    for (const char* other : {"Account login failed! Please try again", "Server Out Of Space"})
+        Play(fmt::format("expect ui.texts lacks \"{}\"", Localized(other)));
+
+    // Once he has made room, the same tap signs him in.
+    Play(fmt::format("tap \"{}\"\nwait gone MessageView", Localized("Okay")));
+    disk.Empty();
+    Play("tap Guest\nwait probe game.initialized\nwait view HomeView");
+}
+
 /// A small phone, the whole of the game's data folder: emptied, it has room for the services' reserve and a player.
 class PhoneFullTest : public Testing::GameTest {
 protected:
