@@ -229,7 +229,7 @@ void StoreManager::OnPurchaseOffer(const PurchaseRequestV2Args& args) {
     // An offer sold once that the player has paid for already arrives with its waiting receipt; paid again, the second
     // receipt would be refused as a duplicate, and the money lost.
     if (!offer.canRePurchasable && IsWaitingForTheBackend(offer.guid)) {
-        m_PurchaseFailed->Raise("Store Purchase Pending");
+        TellOfferPending();
         return args.completeCallback(false, {});
     }
 
@@ -257,7 +257,7 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
         if (isPaid && answer.error) {
             Log::Warning("The offer purchase {} waits for the back-end: {}", request.transactionId, answer.Message());
             if (!args) return;
-            m_PurchaseFailed->Raise("Store Purchase Pending");
+            TellOfferPending();
             return args->completeCallback(false, {});
         }
         if (isPaid) FinishReceipt(request.transactionId);
@@ -290,6 +290,12 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
         args->completeCallback(true, result.grantedItems);
     };
     CallWrapped<PurchaseRuntimeOfferResult>(Constant::FunctionPurchaseRuntimeOffer, request, {this, onAnswer});
+}
+
+void StoreManager::TellOfferPending() {
+    // No screen that sells offers waits for the refusal's words, as the key tab does for a pack's: told here.
+    m_ShowToast->Raise({.messageKey = "Store Purchase Pending", .messageType = MessageType::Warning});
+    m_PurchaseFailed->Raise("Store Purchase Pending");
 }
 
 void StoreManager::RecordOfferBought(const std::string& itemId) {

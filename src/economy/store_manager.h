@@ -54,6 +54,8 @@ private:
     /// receipt sent again, which nobody waits for.
     void SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
                            const std::optional<PurchaseRequestV2Args>& args);
+    /// Tells the player that the offer he paid for waits for the back-end, and will arrive once it is reached.
+    void TellOfferPending();
 
     Asset<BackendCatalogItemsData> m_Catalog;
     Asset<StoreData> m_Store;

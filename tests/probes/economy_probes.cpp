@@ -15,6 +15,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
+#include "platform/phone/store_account.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
@@ -228,6 +229,8 @@ void AddEconomyProbes(Driver& driver) {
         const Ref<ShopView> shop = Scenes::FindFirst<ShopView>();
         return shop && shop->IsOpen() ? shop->tabGroupHandler->SelectedIndex() : -1;
     });
+    // The purchases that the phone's store has charged and keeps until the back-end answers for them.
+    driver.AddProbe("store.unanswered", [] { return StoreAccount::UnfinishedPurchases().size(); });
     // How much more room, in pixels, the store leaves above its packs of keys than below them, or below than above,
     // beside the card of free keys that stands the page's whole height.
     driver.AddProbe("store.key_packs_off_centre", [] {
