@@ -73,7 +73,7 @@ void BackendClient::OnAnswer(const Call& call, const WebResponse& response) {
     if (!response.Succeeded()) {
         const BackendError error = ReadError(response);
         if (error.Code == BackendErrorCode::FunctionNotFound) Log::Missing("cloud function", error.Message);
-        if (error.Code == BackendErrorCode::OutOfSpace)
+        if (error.Code == BackendErrorCode::OutOfSpace && !call.isUnprompted)
             Log::Guarded("BackendClient", [&] { outOfSpaceReported.Invoke(); });
         const bool isAway =
             error.Code == BackendErrorCode::ConnectionError || error.Code == BackendErrorCode::OutOfSpace;

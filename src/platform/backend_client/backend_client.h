@@ -23,6 +23,17 @@ using BackendErrorAction = Action<const BackendError&>;
 /// strings hold in every language. What the transport said is in the error's "cause" detail.
 inline constexpr std::string_view UnreachableMessage = "Server Unreachable";
 
+/// Whether the game makes a request of its own accord, not for something that the player did: such a request declares
+/// `static constexpr bool IsUnprompted = true`.
+template <class Request>
+constexpr bool IsUnprompted() {
+    if constexpr (requires { Request::IsUnprompted; }) {
+        return Request::IsUnprompted;
+    } else {
+        return false;
+    }
+}
+
 template <class Result>
 struct BackendAnswer {
     std::optional<BackendError> error;
@@ -48,7 +59,7 @@ public:
         const Reader read = [onResult](const Json& answer) -> std::function<void()> {
             return [onResult, result = FromJsonTree<typename Request::Result>(answer)] { onResult(result); };
         };
-        Post({Request::Operation, ToJson(request), read, std::move(onError)});
+        Post({Request::Operation, ToJson(request), read, std::move(onError), IsUnprompted<Request>()});
     }
 
     /// The same, for a routine to await.
@@ -74,7 +85,7 @@ public:
     /// The server's time, in UTC, with every successful answer and ahead of that answer's callback.
     Multicast<DateTime> serverTimeReported;
     /// A call, or an upload beside the back-end, was refused because the server has no room to keep what it adds;
-    /// ahead of that call's own error callback.
+    /// ahead of that call's own error callback. Not for an unprompted call, which the player has no part in.
     Multicast<> outOfSpaceReported;
     /// The back-end answered again after a call that found it unreachable or out of space, so that what waited for it
     /// (a receipt) can go now.
@@ -91,6 +102,7 @@ private:
         std::string body;
         Reader read;
         BackendErrorAction onError;
+        bool isUnprompted = false;
     };
 
     void Post(Call call);

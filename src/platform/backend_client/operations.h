@@ -312,6 +312,8 @@ DECLARE_JSON(TelemetryEvent);
 struct WriteTelemetryRequest {
     static constexpr const char* Operation = "WriteTelemetry";
     using Result = EmptyResult;
+    /// The game sends these of its own accord; the player did nothing that a refusal of them would concern.
+    static constexpr bool IsUnprompted = true;
     std::vector<TelemetryEvent> Events;
     std::string TelemetryKey;
 };

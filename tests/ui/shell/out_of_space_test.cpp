@@ -241,6 +241,48 @@ TEST_F(PhoneFullTest, AGameThatCannotDrawSaysThatThePhoneIsFullAndStartsOnceTher
     Play("include steps/sign_in.scenario\nwait view HomeView");
 }
 
+/// A phone with 1 MiB left, whose services hold back their reserve for what the player buys.
+class AlmostFullPhoneTest : public Testing::GameTest, public testing::WithParamInterface<Testing::Look> {
+protected:
+    AlmostFullPhoneTest() { options.dataFolder = phone.Path(); }
+
+    /// Whether the general words for a refusal for want of room show at some moment of the next `seconds`.
+    bool ToldOutOfSpaceWithin(double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.25) {
+            Play("wait 0.25");
+            if (GetDriver().ReadProbe("ui.texts").dump().find(Localized("Server Out Of Space")) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    Testing::SmallDisk phone{160 << 20, options.dataFolder / "phone"};
+};
+
+TEST_P(AlmostFullPhoneTest, ARefusalOfWhatThePlayerDidNotDoIsNotShownAndOneOfWhatHeDidIs) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView");
+    phone.FillUpTo(1 << 20);
+
+    // At the start the game sends its own telemetry, which the server has no room for; the player did nothing.
+    Restart();
+    Play("wait log \"Failed to send event, caching: The server is out of space\"");
+    EXPECT_FALSE(ToldOutOfSpaceWithin(8)) << "a refusal of the game's own telemetry was shown to the player";
+    Play("wait view HomeView");
+
+    // What the player saves himself is still refused in words.
+    Asset<BackendUpdatePlayerDataEvent>()->Raise({.updateValue = {{"GarageLayout", std::string(2000, 'x')}}});
+    EXPECT_TRUE(ToldOutOfSpaceWithin(2));
+    Play("expect fits");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, AlmostFullPhoneTest,
+                         testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Looks, OutOfSpaceTest,
                          testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
                          [](const auto& info) {
