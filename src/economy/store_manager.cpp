@@ -210,6 +210,7 @@ void StoreManager::RedeemReceipt(const RedeemStorePurchaseRequest& receipt, bool
         const auto showGoods = [this](const std::vector<Inventory>& goods) {
             m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
         };
+        ++m_GrantsArrived;
         m_InventoryOperation->Add(answer.result.grantedItems, Location, {this, showGoods});
         RecordOfferBought(receipt.productId);
         if (isAnnounced) m_PurchaseSuccess->Raise({receipt.productId});
@@ -250,7 +251,8 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
                                      const std::optional<PurchaseRequestV2Args>& args) {
     const bool isPaid = !request.transactionId.empty();
     if (isPaid && !m_ReceiptsOnTheirWay.insert(request.transactionId).second) return;
-    const auto onAnswer = [this, request, args, isPaid](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
+    const auto onAnswer = [this, request, args, isPaid,
+                           grantsBefore = m_GrantsArrived](const FunctionAnswer<PurchaseRuntimeOfferResult>& answer) {
         if (isPaid) m_ReceiptsOnTheirWay.erase(request.transactionId);
         // A paid offer without an answer may or may not have arrived: the store keeps its receipt, which goes again
         // once the back-end can be reached, or at the next start.
@@ -282,9 +284,14 @@ void StoreManager::SendOfferPurchase(const PurchaseRuntimeOfferRequest& request,
         const auto showGoods = [this](const std::vector<Inventory>& goods) {
             m_RewardClaimed->Raise({.rewards = goods, .isPurchased = true});
         };
-        // The grants first, then the balances, which already hold what the offer gave and took.
+        // The grants first, then the balances, which already hold what the offer gave and took. A paid offer took no
+        // currency; beside another receipt on its way, as the receipts sent at a start are, its balances may lack that
+        // one's grant or hold it ahead of its answer, so its grants are all that it changes then.
+        const bool isAlone =
+            std::exchange(m_GrantsArrived, m_GrantsArrived + 1) == grantsBefore && m_ReceiptsOnTheirWay.empty();
         m_InventoryOperation->Add(granted, Location, {this, showGoods});
-        if (!result.updatedCurrency.empty()) m_InventoryOperation->Overwrite(Cast(result.updatedCurrency), Location);
+        if (!result.updatedCurrency.empty() && (isAlone || !isPaid))
+            m_InventoryOperation->Overwrite(Cast(result.updatedCurrency), Location);
         if (!args) return;
         m_PurchaseSuccess->Raise({args->runtimeOfferConfig.offerId});
         args->completeCallback(true, result.grantedItems);

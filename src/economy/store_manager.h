@@ -71,6 +71,8 @@ private:
     Asset<ShowToastMessageEvent> m_ShowToast;
     /// The transactions whose receipts wait for the back-end's answer.
     std::set<std::string> m_ReceiptsOnTheirWay;
+    /// How many answers to receipts and offers have granted something since the start.
+    uint64_t m_GrantsArrived = 0;
     bool m_IsStoreReady = false;
 };
 
