@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,9 +62,16 @@ constexpr size_t MostWaitingCallsPerAddress = 64;
 constexpr size_t MostWaitingBytesPerAddress = 64 << 20;
 /// Connections of the servers' door still being read; a newcomer beyond them pushes out the oldest that has not sent
 /// its whole call in this long, where a server sends its call as soon as it has connected, on a busy machine too: a
-/// stranger who sends a byte now and then is no more proven than one who says nothing.
+/// caller who sends a byte now and then is no more proven than one who says nothing.
 constexpr size_t MostDoorConnections = 32;
 constexpr auto DoorSendingTime = std::chrono::seconds(1);
+/// What the door's connections still being read may hold together: one call of the largest size and the small ones
+/// that servers send beside it. Beyond it, the connection that holds the most goes.
+constexpr size_t MostDoorBytes = 16 << 20;
+/// The door's file in its folder.
+constexpr char DoorName[] = "servers.sock";
+/// The door's callers run on this machine, and their calls count as those of its loopback address.
+constexpr char DoorCaller[] = "127.0.0.1";
 /// Once a request has been handed to a worker, the little that is still to be read or written must move on.
 constexpr int StreamTimeoutMs = 2000;
 constexpr int PollIntervalMs = 20;
@@ -121,12 +130,14 @@ public:
     void WidenBacklog() { ::listen(svr_sock_, ListenBacklog); }
     int ListeningSocket() const { return svr_sock_; }
 
-    /// Answers one whole request, and closes the connection.
-    void Answer(int socket, std::string request) {
+    /// Answers one whole request, and closes the connection. `caller` names the caller's address where its socket
+    /// has none, as on a local socket.
+    void Answer(int socket, std::string request, const char* caller = nullptr) {
         BufferedStream stream(socket, std::move(request));
         bool isClosed = false;
         process_request(stream, true, isClosed, [&](httplib::Request& call) {
             stream.get_remote_ip_and_port(call.remote_addr, call.remote_port);
+            if (caller) call.remote_addr = caller;
         });
         ::shutdown(socket, SHUT_WR);
         ::close(socket);
@@ -476,10 +487,11 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
     };
     std::list<Pending> pending;
     /// Those of the servers' door still being read. They are bounded on their own and never counted with the
-    /// players': a stranger who finds the door can only push out his own and other strangers' unfinished calls,
-    /// since a server's call is whole as soon as it has come.
+    /// players': only the services' own user can connect there, and a caller who holds connections open on it
+    /// pushes out only his own unfinished calls, since a server's call is whole as soon as it has come.
     std::list<Pending> door;
     size_t pendingBytes = 0;
+    size_t doorBytes = 0;
     // Shared with the jobs, which may outlive this reader.
     const auto waiting = std::make_shared<WaitingCalls>();
     const auto drop = [&](std::list<Pending>::iterator entry) {
@@ -488,16 +500,17 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
         return pending.erase(entry);
     };
     const auto dropAtDoor = [&](std::list<Pending>::iterator entry) {
+        doorBytes -= entry->bytes.size();
         ::close(entry->socket);
         return door.erase(entry);
     };
-    const auto answerServer = [&](Pending& entry) {
-        lanes.back()->Enqueue(entry.address, [&server, lane = lanes.size() - 1, socket = entry.socket,
+    const auto answerServer = [&](Pending& entry, const char* caller) {
+        lanes.back()->Enqueue(entry.address, [&server, lane = lanes.size() - 1, socket = entry.socket, caller,
                                               bytes = std::move(entry.bytes)]() mutable {
             t_Lane = lane;
             t_IsServersLane = true;
             t_CallerWeight = 0;
-            server.Answer(socket, std::move(bytes));
+            server.Answer(socket, std::move(bytes), caller);
         });
     };
     const auto isServers = [&](const Pending& entry) {
@@ -546,7 +559,7 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
                 entry = drop(entry);
             } else if (entry->isHeld && isServers(*entry)) {
                 pendingBytes -= entry->bytes.size();
-                answerServer(*entry);
+                answerServer(*entry, nullptr);
                 entry = pending.erase(entry);
             } else if (const std::shared_ptr<Ticket> ticket =
                            entry->isHeld ? waiting->Take(entry->address, entry->bytes.size(), entry->socket)
@@ -572,10 +585,14 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
         }
         for (auto entry = door.begin(); entry != door.end(); ++index) {
             std::optional<size_t> length;
-            if (!read(*entry, polled[index].revents, length)) {
+            const size_t before = entry->bytes.size();
+            const bool isKept = read(*entry, polled[index].revents, length);
+            doorBytes += entry->bytes.size() - before;
+            if (!isKept) {
                 entry = dropAtDoor(entry);
             } else if (entry->isHeld) {
-                isServers(*entry) ? answerServer(*entry) : RefuseStranger(entry->socket);
+                doorBytes -= entry->bytes.size();
+                isServers(*entry) ? answerServer(*entry, DoorCaller) : RefuseStranger(entry->socket);
                 entry = door.erase(entry);
             } else if (now >= entry->deadline || (!length && entry->bytes.size() > MaxHeadBytes)) {
                 entry = dropAtDoor(entry);
@@ -583,6 +600,8 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
                 ++entry;
             }
         }
+        while (doorBytes > MostDoorBytes)
+            dropAtDoor(std::ranges::max_element(door, {}, [](const Pending& entry) { return entry.bytes.size(); }));
         while (!pending.empty() && (pending.size() > MaxPendingConnections || pendingBytes > MaxPendingBytes)) {
             const bool byBytes = pendingBytes > MaxPendingBytes;
             DropGreediest(
@@ -610,9 +629,7 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
                 }
                 const int socket = AcceptFrom(serversListener, peer, peerSize);
                 if (socket < 0) break;
-                const int yes = 1;
-                setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
-                door.push_back({socket, now + RequestDeadline, {}, AddressOfPeer(peer, peerSize)});
+                door.push_back({socket, now + RequestDeadline, {}, DoorCaller});
             }
         }
 
@@ -659,6 +676,8 @@ HttpHost::HttpHost() = default;
 
 HttpHost::~HttpHost() {
     Stop();
+    std::error_code ignored;
+    if (!m_MadeDoorFolder.empty()) std::filesystem::remove(m_MadeDoorFolder, ignored);
 }
 
 void HttpHost::Post(std::string prefix, Handler handler) {
@@ -677,30 +696,70 @@ void HttpHost::GiveOwnWorkers(const std::string& prefix, size_t workers) {
 
 namespace {
 
-/// A listening socket on loopback, on `port` or a free one for 0, that the reader takes from without waiting; -1 when
-/// it cannot be had.
-int ListenOnLoopback(int& port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+/// Makes `folder` for this user alone, or throws: one that is there already must be a folder of this user's, not a
+/// link, since anybody who could have placed it there could reach the door in it.
+void MakeOwnFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error(fmt::format("Cannot make {}: {}", folder.string(), std::strerror(errno)));
+    struct stat status{};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        throw std::runtime_error(fmt::format(
+            "Cannot open the servers' door in {}: it is no folder of the services' own user", folder.string()));
+    if ((status.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+        throw std::runtime_error(fmt::format("Cannot keep {} to its user: {}", folder.string(), std::strerror(errno)));
+}
+
+bool FitsSocketAddress(const std::filesystem::path& path) {
+    return path.native().size() < sizeof(sockaddr_un::sun_path);
+}
+
+/// Where the door is: in `folder`, or in `made` where that path is too long for a socket's, a private folder made
+/// once in the user's runtime folder or else the temporary one.
+std::filesystem::path DoorPath(const std::filesystem::path& folder, std::filesystem::path& made) {
+    if (made.empty() && FitsSocketAddress(folder / DoorName)) {
+        MakeOwnFolder(folder);
+        return folder / DoorName;
+    }
+    if (made.empty()) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const std::filesystem::path base =
+            runtime && std::filesystem::path(runtime).is_absolute() ? runtime : std::filesystem::temp_directory_path();
+        std::string pattern = base / "velkor-services-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error(fmt::format("Cannot make a folder like {}: {}", pattern, std::strerror(errno)));
+        made = pattern;
+    }
+    if (!FitsSocketAddress(made / DoorName))
+        throw std::runtime_error(fmt::format("Cannot open the servers' door: {} is too long a path", made.string()));
+    return made / DoorName;
+}
+
+/// The door's listening socket at `path`, which the reader takes from without waiting; -1 when it cannot be had. A
+/// door left there by services that ended without closing it answers nobody, and is replaced; one that answers is
+/// another copy's of the services on the same folder.
+int ListenAtDoor(const std::filesystem::path& path) {
+    sockaddr_un own{.sun_family = AF_UNIX};
+    path.native().copy(own.sun_path, sizeof(own.sun_path) - 1);
+    const auto* address = reinterpret_cast<const sockaddr*>(&own);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0) return -1;
-    const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    sockaddr_in own{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
-    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(own);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0 ||
-        ::listen(listener, ListenBacklog) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&own), &size)) {
-        const int error = errno;
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool isTaken = probe >= 0 && ::connect(probe, address, sizeof(own)) == 0;
+    if (probe >= 0) ::close(probe);
+    if (!isTaken) ::unlink(path.c_str());
+    if (isTaken || ::bind(listener, address, sizeof(own)) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+        ::listen(listener, ListenBacklog) != 0) {
+        const int error = isTaken ? EADDRINUSE : errno;
         ::close(listener);
         errno = error;
         return -1;
     }
-    port = ntohs(own.sin_port);
     return listener;
 }
 
 }  // namespace
 
-int HttpHost::Start(const std::string& address, int port, int serversPort) {
+int HttpHost::Start(const std::string& address, int port) {
     auto server = std::make_unique<Server>();
     server->set_payload_max_length(MaxBodyBytes);
     // The default also lets a second server share the port, and take half of the calls.
@@ -768,17 +827,23 @@ int HttpHost::Start(const std::string& address, int port, int serversPort) {
         response.set_header("Date", Clock::UtcNow().ToString("R"));
     });
 
+    // The system's own servers run beside the services, as their user: their door is open to nobody else.
+    if (!m_TrustedBearer.empty()) {
+        m_DoorPath = DoorPath(m_DoorFolder, m_MadeDoorFolder);
+        m_ServersListener = ListenAtDoor(m_DoorPath);
+        if (m_ServersListener < 0)
+            throw std::runtime_error(fmt::format("Cannot listen for the services' own servers at {}: {}",
+                                                 m_DoorPath.string(), std::strerror(errno)));
+    }
+    errno = 0;
     const int boundPort = port == 0                             ? server->bind_to_any_port(address)
                           : server->bind_to_port(address, port) ? port
                                                                 : -1;
-    if (boundPort < 0) throw std::runtime_error(fmt::format("Cannot listen on {}:{}", address, port));
-    // The system's own servers run beside the services, so their door need not be open to the network.
-    if (!m_TrustedBearer.empty()) {
-        m_ServersListener = ListenOnLoopback(serversPort);
-        if (m_ServersListener < 0)
-            throw std::runtime_error(fmt::format("Cannot listen for the services' own servers on 127.0.0.1:{}: {}",
-                                                 serversPort, std::strerror(errno)));
-        m_ServersPort = serversPort;
+    if (boundPort < 0) {
+        // The library may leave the system's reason in errno, or none.
+        const std::string error = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+        CloseDoor();
+        throw std::runtime_error(fmt::format("Cannot listen on {}:{}{}", address, port, error));
     }
     server->WidenBacklog();
     // The reader takes what the socket has without waiting.
@@ -801,8 +866,14 @@ void HttpHost::Stop() {
     m_Workers.clear();
     m_LargeRequestWorkers.reset();
     ::close(static_cast<Server&>(*m_Server).ListeningSocket());
-    if (m_ServersListener >= 0) ::close(std::exchange(m_ServersListener, -1));
+    CloseDoor();
     m_Server.reset();
+}
+
+void HttpHost::CloseDoor() {
+    if (m_ServersListener < 0) return;
+    ::close(std::exchange(m_ServersListener, -1));
+    ::unlink(m_DoorPath.c_str());
 }
 
 }  // namespace NORV::LocalServices

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,16 +60,22 @@ public:
     void GiveOwnWorkers(const std::string& prefix, std::size_t workers);
     /// Answers the calls that bear `secret` as their "Authorization: Bearer" token, as the system's own servers send
     /// it and no player has it, on workers of their own, whatever the route: however many players keep the other
-    /// workers busy, a server's call never waits in their turns. It also opens the servers' own door, a port on
-    /// loopback where only such calls are answered: its connections come out of the files kept back from players, so
-    /// a crowd that holds every socket players may have keeps no server out. Set before `Start`; empty for none.
-    void TrustBearer(std::string secret) { m_TrustedBearer = std::move(secret); }
+    /// workers busy, a server's call never waits in their turns. It also opens the servers' own door, a local socket
+    /// in `doorFolder` where only such calls are answered. The folder is made for the services' own user alone (mode
+    /// 0700), so that nobody else on the machine can so much as connect there; where its path is too long for a
+    /// socket's, the door is in a private folder of the user's runtime or temporary folder instead. Its connections
+    /// come out of the files kept back from players, so a crowd that holds every socket players may have keeps no
+    /// server out. Set before `Start`; an empty secret for none.
+    void TrustBearer(std::string secret, std::filesystem::path doorFolder) {
+        m_TrustedBearer = std::move(secret);
+        m_DoorFolder = std::move(doorFolder);
+    }
 
-    /// Listens on `port`, or on a free one for 0, and returns the port; with a trusted bearer, the servers' door too,
-    /// on `serversPort` or a free one. Throws when either cannot be had.
-    int Start(const std::string& address, int port, int serversPort = 0);
-    /// The port of the servers' own door on loopback; 0 while there is none.
-    int ServersPort() const { return m_ServersPort; }
+    /// Listens on `port`, or on a free one for 0, and returns the port; with a trusted bearer, opens the servers'
+    /// door too. Throws when either cannot be had.
+    int Start(const std::string& address, int port);
+    /// The path of the servers' own door, the same across a stop; empty while there has been none.
+    const std::filesystem::path& ServersDoor() const { return m_DoorPath; }
     /// Finishes the calls under way. The host can be started again.
     void Stop();
     bool IsRunning() const { return m_Server != nullptr; }
@@ -82,12 +89,18 @@ private:
         std::size_t ownWorkers = 0;
     };
 
+    /// Closes the servers' door's socket, and takes it from its folder.
+    void CloseDoor();
+
     std::vector<Route> m_Routes;
     std::string m_TrustedBearer;
     std::unique_ptr<httplib::Server> m_Server;
+    std::filesystem::path m_DoorFolder;
+    std::filesystem::path m_DoorPath;
+    /// The private folder made for the door when `m_DoorFolder`'s path is too long, removed with the host.
+    std::filesystem::path m_MadeDoorFolder;
     /// The servers' door's listening socket, -1 for none.
     int m_ServersListener = -1;
-    int m_ServersPort = 0;
     /// The shared workers, then one pool for each route that has workers of its own, then the servers' own.
     std::vector<std::unique_ptr<FairWorkers>> m_Workers;
     /// Those that answer the long requests that would otherwise go to the shared workers.

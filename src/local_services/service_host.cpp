@@ -175,7 +175,7 @@ struct ServiceHost::Parts {
         http.Post("/account/", [this](const HttpCall& call) { return accounts.Handle(call); });
         http.GiveOwnWorkers("/account/", AccountService::HashingWorkers);
         // The chat server's calls, which its players' sign-ins wait for.
-        http.TrustBearer(secrets.serverSecret);
+        http.TrustBearer(secrets.serverSecret, options.dataFolder / "door");
         pictures.AddRoutes(http);
         houseAds.AddRoutes(http);
         accounts.onPasswordReset = [this](const std::string& accountId) { backend.RevokeAccount(accountId); };
@@ -235,8 +235,8 @@ std::string ServiceHost::Url() const {
     return "http://" + host + ":" + std::to_string(m_Options.port);
 }
 
-std::string ServiceHost::ServersUrl() const {
-    return "http://127.0.0.1:" + std::to_string(m_ServersPort);
+const std::filesystem::path& ServiceHost::ServersDoor() const {
+    return m_Parts->http.ServersDoor();
 }
 
 std::filesystem::path ServiceHost::MailboxFolder() const {
@@ -264,7 +264,8 @@ ChatServerProcess& ServiceHost::StartChat() {
     const Chat::Server::ChatServerSettings settings{.listenAddress = m_Options.address,
                                                     .serverSecret = Secrets().client.ChatSecret,
                                                     .monitoringSecret = Secrets().chatMonitoringSecret,
-                                                    .backendUrl = ServersUrl(),
+                                                    .backendUrl = Url(),
+                                                    .backendSocket = ServersDoor(),
                                                     .titleSecret = Secrets().serverSecret,
                                                     .clientSilenceSeconds = GameSilenceSeconds(),
                                                     .storeReserveBytes = m_Options.store.reserveBytes,
@@ -443,8 +444,7 @@ void ServiceHost::Stop() {
 
 void ServiceHost::Start() {
     if (m_Parts->http.IsRunning()) return;
-    m_Options.port = m_Parts->http.Start(m_Options.address, m_Options.port, m_ServersPort);
-    m_ServersPort = m_Parts->http.ServersPort();
+    m_Options.port = m_Parts->http.Start(m_Options.address, m_Options.port);
 }
 
 }  // namespace NORV::LocalServices

@@ -24,7 +24,7 @@ struct ServiceSecrets;
 inline constexpr const char* ServicesFolderName = "services";
 
 struct ServiceOptions {
-    /// Holds backend.db, secrets.json, mailbox/ and uploads/.
+    /// Holds backend.db, secrets.json, mailbox/, uploads/ and door/, where the system's own servers call.
     std::filesystem::path dataFolder;
     /// The catalogue and title data; empty for assets/backend/.
     std::filesystem::path contentFolder;
@@ -64,9 +64,9 @@ public:
 
     /// "http://127.0.0.1:PORT"
     std::string Url() const;
-    /// The door on loopback where only the system's own servers' calls are answered, with files kept for them
-    /// however many players hold the rest: "http://127.0.0.1:PORT".
-    std::string ServersUrl() const;
+    /// The local socket where only the system's own servers' calls are answered, which no other user of the machine
+    /// can open, with files kept for them however many players hold the rest.
+    const std::filesystem::path& ServersDoor() const;
     std::filesystem::path MailboxFolder() const;
     const ServiceSecrets& Secrets() const;
     BackendServer& Backend();
@@ -102,8 +102,6 @@ private:
 
     ServiceOptions m_Options;
     std::vector<KeptLog> m_KeptLogs;
-    /// The servers' door's, kept across a stop.
-    int m_ServersPort = 0;
     int m_RealtimePort;
     std::unique_ptr<Parts> m_Parts;
 };

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "social/data/profile_events.h"
@@ -163,6 +164,83 @@ TEST(HttpHostTest, ACallerIsNamedByItsAddressAsTheLimitsCountIt) {
     EXPECT_EQ(addressSeen("127.0.0.2"), "127.0.0.2");
     EXPECT_EQ(addressSeen("127.0.0.3"), "127.0.0.3");
     EXPECT_EQ(addressSeen("::1"), "::/64");
+}
+
+/// The answer's body to a call on the servers' door at `door` that bears `bearer`; empty when none came.
+std::string CallAtDoor(const std::filesystem::path& door, const std::string& bearer) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{.sun_family = AF_UNIX};
+    door.native().copy(address.sun_path, sizeof(address.sun_path) - 1);
+    std::string answer;
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        const std::string request =
+            "POST /address HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + bearer + "\r\nContent-Length: 0\r\n\r\n";
+        ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+        char piece[4096];
+        for (ssize_t got; (got = ::recv(socket, piece, sizeof(piece), 0)) > 0;) answer.append(piece, got);
+    }
+    ::close(socket);
+    return answer.substr(std::min(answer.find("\r\n\r\n") + 4, answer.size()));
+}
+
+std::filesystem::perms ModeOf(const std::filesystem::path& path) {
+    return std::filesystem::symlink_status(path).permissions();
+}
+
+TEST(HttpHostTest, TheServersDoorIsASocketInAFolderOfTheServicesUserAloneWhereverTheDataFolderLies) {
+    using std::filesystem::perms;
+    const TemporaryFolder data;
+    const auto started = [](const std::filesystem::path& folder) {
+        auto host = std::make_unique<HttpHost>();
+        host->Post("/address", [](const HttpCall& call) { return HttpAnswer{.body = call.address}; });
+        host->TrustBearer("server secret", folder);
+        host->Start("127.0.0.1", 0);
+        return host;
+    };
+    {
+        // A door left behind by services that were killed answers nobody, and is taken over.
+        std::filesystem::create_directory(data.Path() / "door");
+        const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{.sun_family = AF_UNIX};
+        (data.Path() / "door" / "servers.sock").native().copy(address.sun_path, sizeof(address.sun_path) - 1);
+        ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        ::close(left);
+        const auto host = started(data.Path() / "door");
+        EXPECT_EQ(host->ServersDoor(), data.Path() / "door" / "servers.sock");
+        EXPECT_EQ(ModeOf(data.Path() / "door"), perms::owner_all);
+        EXPECT_EQ(ModeOf(host->ServersDoor()), perms::owner_read | perms::owner_write);
+        // A server's call is counted as this machine's; another is refused.
+        EXPECT_EQ(CallAtDoor(host->ServersDoor(), "server secret"), "127.0.0.1");
+        EXPECT_THAT(CallAtDoor(host->ServersDoor(), "a player's ticket"), testing::HasSubstr("NotAuthorized"));
+        // A second copy of the services on the same folder would take the door's calls from the first.
+        EXPECT_THROW(started(data.Path() / "door"), std::runtime_error);
+        EXPECT_EQ(CallAtDoor(host->ServersDoor(), "server secret"), "127.0.0.1");
+        host->Stop();
+        host->Start("127.0.0.1", 0);
+        EXPECT_EQ(CallAtDoor(host->ServersDoor(), "server secret"), "127.0.0.1");
+    }
+    {
+        // Too long a path for a socket's: the door is in a private folder, which goes with the host.
+        const std::filesystem::path deep = data.Path() / std::string(60, 'd') / std::string(60, 'e');
+        std::filesystem::create_directories(deep);
+        std::filesystem::path made;
+        {
+            const auto host = started(deep / "door");
+            made = host->ServersDoor().parent_path();
+            EXPECT_FALSE(std::filesystem::exists(deep / "door"));
+            EXPECT_EQ(ModeOf(made), perms::owner_all);
+            EXPECT_EQ(CallAtDoor(host->ServersDoor(), "server secret"), "127.0.0.1");
+        }
+        EXPECT_FALSE(std::filesystem::exists(made));
+    }
+    {
+        // Whoever could put a link in the data folder could lead the door to a folder that he opens.
+        const std::filesystem::path elsewhere = data.Path() / "elsewhere";
+        std::filesystem::create_directory(elsewhere);
+        std::filesystem::create_directory_symlink(elsewhere, data.Path() / "linked");
+        EXPECT_THROW(started(data.Path() / "linked"), std::runtime_error);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    }
 }
 
 TEST(HttpHostTest, AStrangersWholeRequestsWaitForAWorkerOnlyUpToHisShareAndNobodyElseWaitsBehindThem) {

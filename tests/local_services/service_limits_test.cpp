@@ -4,10 +4,14 @@
 // behind another router would.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -68,14 +73,44 @@ void Connect(OpenCall& call, int port) {
     ASSERT_EQ(::connect(call.socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)), 0);
 }
 
-void Send(OpenCall& call, int port, const std::string& token, const std::string& body,
+/// A socket for the servers' door, made before it is needed, as when the process may open no more later.
+int DoorSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
+/// Connects to the servers' door at `door`, as the system's own servers do; false when it may not.
+bool ConnectToDoor(int socket, const std::filesystem::path& door) {
+    sockaddr_un server{.sun_family = AF_UNIX};
+    door.native().copy(server.sun_path, sizeof(server.sun_path) - 1);
+    return ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0;
+}
+
+void Connect(OpenCall& call, const std::filesystem::path& door) {
+    ASSERT_TRUE(ConnectToDoor(call.socket, door)) << std::strerror(errno);
+}
+
+/// Sends a whole call on the connection, made to `to`: a port of the services, or their servers' door.
+template <class To>
+void Send(OpenCall& call, const To& to, const std::string& token, const std::string& body,
           const std::string& path = "/account/login") {
-    Connect(call, port);
+    Connect(call, to);
     const std::string request = fmt::format(
-        "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
+        "POST {} HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer {}\r\nContent-Type: "
         "application/json\r\nContent-Length: {}\r\n\r\n{}",
-        path, port, token, body.size(), body);
+        path, token, body.size(), body);
     ASSERT_EQ(::send(call.socket, request.data(), request.size(), MSG_NOSIGNAL), std::ssize(request));
+}
+
+/// One call on the servers' door, as PostFrom makes it on a port.
+Reply PostAtDoor(const std::filesystem::path& door, const std::string& path, const std::string& token,
+                 const std::string& body) {
+    OpenCall call{.socket = DoorSocket()};
+    const timeval patience{.tv_sec = 60};
+    setsockopt(call.socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    Send(call, door, token, body, path);
+    const Reply reply = ReplyOn(call.socket);
+    ::close(call.socket);
+    return reply;
 }
 
 /// Reads what has come on the calls for up to that long; true once each of them is done.
@@ -451,14 +486,13 @@ TEST_F(ServiceLimitsTest, QuietSignInsOnTheirWayAreNeverDroppedForACrowdOfAddres
     // Each sends the first half of its call, and the rest once the crowd has come.
     std::vector<OpenCall> crowd(Crowd), quiet(Quiet + 1);
     std::vector<std::string> rests;
-    const auto sendHalf = [&](OpenCall& call, const std::string& from, int port, const std::string& path,
-                              const std::string& token, const std::string& body) {
-        call.socket = SocketFrom(from);
-        Connect(call, port);
+    const auto sendHalf = [&](OpenCall& call, const auto& to, const std::string& path, const std::string& token,
+                              const std::string& body) {
+        Connect(call, to);
         const std::string request = fmt::format(
-            "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nAuthorization: Bearer {}\r\nContent-Type: "
+            "POST {} HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer {}\r\nContent-Type: "
             "application/json\r\nContent-Length: {}\r\n\r\n{}",
-            path, port, token, body.size(), body);
+            path, token, body.size(), body);
         ASSERT_EQ(::send(call.socket, request.data(), request.size() / 2, MSG_NOSIGNAL), std::ssize(request) / 2);
         rests.push_back(request.substr(request.size() / 2));
     };
@@ -466,12 +500,15 @@ TEST_F(ServiceLimitsTest, QuietSignInsOnTheirWayAreNeverDroppedForACrowdOfAddres
         crowd[number].socket = SocketFrom(crowdAddress(number));
         Connect(crowd[number], Port());
         ::send(crowd[number].socket, "POST /account/login HTTP/1.1\r\n", 30, MSG_NOSIGNAL);
-        if (const int rider = number / (Crowd / Quiet); number % (Crowd / Quiet) == 0 && rider < Quiet)
-            sendHalf(quiet[rider], fmt::format("127.2.0.{}", rider + 1), Port(), "/account/login",
-                     services.Secrets().client.AccountApiToken, RiderSignIn(rider).dump());
+        if (const int rider = number / (Crowd / Quiet); number % (Crowd / Quiet) == 0 && rider < Quiet) {
+            quiet[rider].socket = SocketFrom(fmt::format("127.2.0.{}", rider + 1));
+            sendHalf(quiet[rider], Port(), "/account/login", services.Secrets().client.AccountApiToken,
+                     RiderSignIn(rider).dump());
+        }
     }
-    sendHalf(quiet[Quiet], "127.0.0.1", std::stoi(Split(services.ServersUrl(), ':').back()), "/api/AuthenticateTicket",
-             services.Secrets().serverSecret, ticketCheck);
+    quiet[Quiet].socket = DoorSocket();
+    sendHalf(quiet[Quiet], services.ServersDoor(), "/api/AuthenticateTicket", services.Secrets().serverSecret,
+             ticketCheck);
     std::vector<OpenCall*> calls;
     for (OpenCall& call : crowd) calls.push_back(&call);
     for (OpenCall& call : quiet) calls.push_back(&call);
@@ -567,29 +604,26 @@ TEST_F(ServiceLimitsTest, ACallThatFindsNoFileToOpenIsToldTheServicesAreBusyAndI
 }
 
 TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACrowdHoldingEverySocketCannotTake) {
-    // The crowd of the test before holds every socket that players may have. Strangers of addresses of their own
-    // have found the servers' door too, and hold more connections open on it than it keeps, saying nothing.
-    constexpr int Crowd = 40, CallsEach = 6, Strangers = 40, Chats = 8;
+    // The crowd of the test before holds every socket that players may have, and more connections than the servers'
+    // door keeps are held open on it, saying nothing.
+    constexpr int Crowd = 40, CallsEach = 6, Silent = 40, Chats = 8;
     AddRiders(Crowd);
-    const int door = std::stoi(Split(services.ServersUrl(), ':').back());
+    const std::filesystem::path& door = services.ServersDoor();
     const std::string ticketCheck =
         Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
-    // A stranger's whole call on the door is refused, whatever it asks; a server's is answered.
-    EXPECT_EQ(PostFrom("127.0.9.200", door, "/api/AuthenticateTicket", "", ticketCheck).status, 403);
-    EXPECT_EQ(PostFrom("127.0.9.200", door, "/api/GetClientSettings", "", "{}").status, 403);
-    ASSERT_EQ(
-        PostFrom("127.0.0.1", door, "/api/AuthenticateTicket", services.Secrets().serverSecret, ticketCheck).status,
-        200);
+    // A whole call on the door without the servers' secret is refused, whatever it asks; a server's is answered.
+    EXPECT_EQ(PostAtDoor(door, "/api/AuthenticateTicket", "", ticketCheck).status, 403);
+    EXPECT_EQ(PostAtDoor(door, "/api/GetClientSettings", "", "{}").status, 403);
+    ASSERT_EQ(PostAtDoor(door, "/api/AuthenticateTicket", services.Secrets().serverSecret, ticketCheck).status, 200);
     std::vector<OpenCall> crowd = CrowdSockets(Crowd, 8, Crowd * CallsEach);
     std::vector<ChatPeer> chats;
     for (int chat = 0; chat < Chats; ++chat) chats.emplace_back(services);
 
-    std::vector<OpenCall> strangers(Strangers), checks(Chats);
-    for (int index = 0; index < Strangers; ++index)
-        strangers[index].socket = SocketFrom(fmt::format("127.0.9.{}", index + 1));
-    for (OpenCall& check : checks) check.socket = SocketFrom("127.0.0.1");
+    std::vector<OpenCall> silent(Silent), checks(Chats);
+    for (OpenCall& call : silent) call.socket = DoorSocket();
+    for (OpenCall& check : checks) check.socket = DoorSocket();
     FewFilesLeft files;
-    for (OpenCall& stranger : strangers) Connect(stranger, door);
+    for (OpenCall& call : silent) Connect(call, door);
     std::vector<OpenCall*> calls;
     SendCrowd(crowd, 0, crowd.size(), calls);
     ReadAnswers(calls, 300);
@@ -610,7 +644,7 @@ TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACro
     }
     files.Lift();
     for (OpenCall* call : calls) ::close(call->socket);
-    for (OpenCall& stranger : strangers) ::close(stranger.socket);
+    for (OpenCall& call : silent) ::close(call.socket);
 
     const auto answered =
         std::ranges::count_if(checks, [](const OpenCall& check) { return check.answer.starts_with("HTTP/1.1 200"); });
@@ -625,22 +659,22 @@ TEST_F(ServiceLimitsTest, TheServersCallsAndTheDatabasesReadersHaveFilesThatACro
     EXPECT_GT(hashed, 0);
 }
 
-// Strangers who have found the servers' door hold more connections on it than it keeps, each sending a byte of a
-// call every 0.3 s that it never finishes: the chat server's ticket checks waited until the strangers' ten seconds
-// were out (8.5 s), since only a connection that had said nothing was pushed out. A server's call comes whole as soon
-// as it has connected, so a connection still unfinished after its time is no server's.
-TEST_F(ServiceLimitsTest, StrangersWhoDribbleOnTheServersDoorKeepNoServersCallWaiting) {
-    constexpr int Strangers = 40, Checks = 8;
-    const int door = std::stoi(Split(services.ServersUrl(), ':').back());
+// More connections than the servers' door keeps are held on it, each sending a byte of a call every 0.3 s that it
+// never finishes: the chat server's ticket checks waited until their ten seconds were out (8.5 s), since only a
+// connection that had said nothing was pushed out. A server's call comes whole as soon as it has connected, so a
+// connection still unfinished after its time is no server's.
+TEST_F(ServiceLimitsTest, ConnectionsThatDribbleOnTheServersDoorKeepNoServersCallWaiting) {
+    constexpr int Dribblers = 40, Checks = 8;
+    const std::filesystem::path& door = services.ServersDoor();
     const std::string ticketCheck =
         Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
-    std::vector<OpenCall> strangers(Strangers), checks(Checks);
-    for (int index = 0; index < Strangers; ++index) {
-        strangers[index].socket = SocketFrom(fmt::format("127.0.9.{}", index + 1));
-        Connect(strangers[index], door);
+    std::vector<OpenCall> dribblers(Dribblers), checks(Checks);
+    for (OpenCall& dribbler : dribblers) {
+        dribbler.socket = DoorSocket();
+        Connect(dribbler, door);
     }
     const auto dribble = [&] {
-        for (const OpenCall& stranger : strangers) ::send(stranger.socket, "P", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        for (const OpenCall& dribbler : dribblers) ::send(dribbler.socket, "P", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     };
     for (int round = 0; round < 5; ++round) {
         dribble();
@@ -649,7 +683,7 @@ TEST_F(ServiceLimitsTest, StrangersWhoDribbleOnTheServersDoorKeepNoServersCallWa
     const auto started = std::chrono::steady_clock::now();
     std::vector<OpenCall*> calls;
     for (OpenCall& check : checks) {
-        check.socket = SocketFrom("127.0.0.1");
+        check.socket = DoorSocket();
         Send(check, door, services.Secrets().serverSecret, ticketCheck, "/api/AuthenticateTicket");
         calls.push_back(&check);
     }
@@ -659,14 +693,198 @@ TEST_F(ServiceLimitsTest, StrangersWhoDribbleOnTheServersDoorKeepNoServersCallWa
     }
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (OpenCall& call : checks) ::close(call.socket);
-    for (OpenCall& stranger : strangers) ::close(stranger.socket);
+    for (OpenCall& dribbler : dribblers) ::close(dribbler.socket);
     const auto answered =
         std::ranges::count_if(checks, [](const OpenCall& check) { return check.answer.starts_with("HTTP/1.1 200"); });
-    std::cout << fmt::format("{} of {} ticket checks beside {} dribbling strangers answered in {:.2f} s\n", answered,
-                             Checks, Strangers, waited);
+    std::cout << fmt::format("{} of {} ticket checks beside {} dribbling connections answered in {:.2f} s\n", answered,
+                             Checks, Dribblers, waited);
     EXPECT_EQ(answered, Checks);
-    // Well before the strangers' ten seconds are out, on a busy machine too.
+    // Well before the dribblers' ten seconds are out, on a busy machine too.
     EXPECT_LT(waited, 5);
+}
+
+/// The TCP ports that this process listens on.
+std::vector<int> OwnListeningPorts() {
+    std::set<std::string> ownSockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.starts_with("socket:[")) ownSockets.insert(target.substr(8, target.size() - 9));
+    }
+    std::vector<int> ports;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream sockets(table);
+        std::string line;
+        std::getline(sockets, line);
+        while (std::getline(sockets, line)) {
+            std::istringstream fields(line);
+            std::string number, local, remote, state, queues, timer, retransmits, user, timeout, inode;
+            fields >> number >> local >> remote >> state >> queues >> timer >> retransmits >> user >> timeout >> inode;
+            // 0A is a listening socket's state; the port follows the address, in hexadecimal.
+            if (state == "0A" && ownSockets.contains(inode))
+                ports.push_back(std::stoi(local.substr(local.find(':') + 1), nullptr, 16));
+        }
+    }
+    return ports;
+}
+
+/// A stranger on the services' own machine: a child process under the id of another user (nobody's), which opens up to
+/// `count` connections with `connect` and holds them, saying nothing, while this object lives.
+class Stranger {
+public:
+    static constexpr uid_t Nobody = 65534;
+
+    Stranger(int count, const std::function<int()>& connect) {
+        int report[2], release[2];
+        EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        EXPECT_EQ(::pipe2(release, O_CLOEXEC), 0);
+        m_Child = ::fork();
+        if (m_Child == 0) {
+            // Only calls that are safe in a child of a process with threads, from here on.
+            ::close(report[0]);
+            ::close(release[1]);
+            int counts[2] = {0, 0};
+            if (::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0) {
+                for (int index = 0; index < count; ++index) {
+                    if (connect() >= 0) {
+                        ++counts[0];
+                    } else {
+                        counts[1] = errno;
+                    }
+                }
+            } else {
+                counts[1] = -1;
+            }
+            [[maybe_unused]] const ssize_t sent = ::write(report[1], counts, sizeof(counts));
+            char byte;
+            [[maybe_unused]] const ssize_t ended = ::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        ::close(release[0]);
+        m_Release = release[1];
+        int counts[2] = {0, -1};
+        EXPECT_EQ(::read(report[0], counts, sizeof(counts)), static_cast<ssize_t>(sizeof(counts)));
+        ::close(report[0]);
+        held = counts[0];
+        refusal = counts[1];
+    }
+    ~Stranger() {
+        ::close(m_Release);
+        ::waitpid(m_Child, nullptr, 0);
+    }
+
+    /// The connections that it holds, and the error of the last that it could not have (-1 when it could not become
+    /// the other user).
+    int held = 0;
+    int refusal = 0;
+
+private:
+    pid_t m_Child = -1;
+    int m_Release = -1;
+};
+
+// A stranger on the services' machine finds the servers' door and holds thousands of connections on it, saying
+// nothing, while players sign in to the chat server and a player is banned from chat: the chat server's ticket checks
+// waited behind his connections in the system's queue, each pushed out only after its second (93 s for 3,000), so that
+// no sign-in was approved, and the ban was not held while its review waited.
+TEST_F(ServiceLimitsTest, AStrangerOnTheServicesMachineHoldsNeitherTheChatServersSignInsNorItsBans) {
+    if (::geteuid() != 0) GTEST_SKIP() << "Only root can be another user";
+    constexpr int Held = 3000, Chats = 8;
+    std::deque<ChatPeer> players;
+    ChatPeer &banned = players.emplace_back(services), &listener = players.emplace_back(services);
+    for (ChatPeer* peer : {&banned, &listener}) {
+        peer->Connect();
+        ASSERT_TRUE(peer->Hears("connected"));
+        peer->client->SubscribeChannel({Chat::ChannelType::Public, {"Global"}, 100, false, {}});
+        ASSERT_TRUE(peer->Hears("subscribed Global Success"));
+    }
+    // The services' data folder is open to every user of the machine, as a home's may be: only the door's own folder
+    // keeps the stranger out. He would find a door on a port of loopback, so there is none beside the players'.
+    std::filesystem::permissions(services.Path(),
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    EXPECT_THAT(OwnListeningPorts(), testing::ElementsAre(Port()));
+    const Stranger stranger(Held, [door = services.ServersDoor()] {
+        const int socket = DoorSocket();
+        return ConnectToDoor(socket, door) ? socket : -1;
+    });
+    std::cout << fmt::format("The stranger holds {} connections on the servers' door ({})\n", stranger.held,
+                             std::strerror(stranger.refusal));
+    EXPECT_EQ(stranger.held, 0);
+    EXPECT_EQ(stranger.refusal, EACCES);
+    // The same stranger reaches the players' port, as anybody may.
+    const Stranger player(1, [port = Port()] {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0 ? socket : -1;
+    });
+    EXPECT_EQ(player.held, 1);
+
+    // Newcomers sign in to the chat server, and a ban is given to one of two players already in.
+    std::vector<ChatPeer> chats;
+    for (int chat = 0; chat < Chats; ++chat) chats.emplace_back(services);
+    for (ChatPeer& chat : chats) chat.Connect();
+    const auto approved = [&] {
+        return std::ranges::count_if(
+            chats, [](const ChatPeer& chat) { return std::ranges::count(chat.heard, "connected") > 0; });
+    };
+    banned.player.Arrange([](Player& account) {
+        account.SetData(DataKind::ReadOnly, "ModuleBanStatus",
+                        R"([{"moduleBanType":"ChatBan","reason":"spam","bannedUntil":-1}])");
+    });
+    EXPECT_TRUE(AwaitInRealTime([&] { return approved() == Chats; }, 30)) << approved() << " of " << Chats;
+    // The ban holds at the chat server's next review of its players' bans, a few seconds on.
+    const auto isRefused = [&] {
+        return std::ranges::count(banned.heard, "refused You have been banned from using chat!") > 0;
+    };
+    for (int round = 0; round < 30 && !isRefused(); ++round) {
+        banned.client->SendPrivateMessage(listener.Id(), R"({"messageType":2,"message":"psst"})", true);
+        std::ignore = AwaitInRealTime(isRefused, 1);
+    }
+    EXPECT_TRUE(isRefused());
+    banned.client->SendMessageInChannel("Global", "spam");
+    listener.client->SendMessageInChannel("Global", "control");
+    // The channel's lines come in the order sent: the banned player's would be heard first.
+    ASSERT_TRUE(AwaitInRealTime([&] { return std::ranges::count(listener.heard, "Global: control") > 0; }));
+    EXPECT_EQ(std::ranges::count(listener.heard, "Global: spam"), 0);
+}
+
+// Connections on the servers' door send calls of the largest size but their last byte: each held its 12 MiB until
+// its ten seconds were out, so that 64 of them held 490 MiB more of the services. What the door reads of unfinished
+// calls is bounded as the players' side is: beyond room for one such call, the connection holding the most goes.
+TEST_F(ServiceLimitsTest, UnfinishedCallsOnTheServersDoorHoldNoMoreThanRoomForOne) {
+    constexpr int Calls = 8;
+    const std::string body(HttpHost::MaxBodyBytes - 4'096, 'x');
+    const std::string request = fmt::format(
+        "POST /api/UpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer {}\r\nContent-Type: "
+        "application/json\r\nContent-Length: {}\r\n\r\n{}",
+        services.Secrets().serverSecret, body.size(), body);
+    std::vector<OpenCall> calls(Calls);
+    std::atomic<int> sentWhole = 0;
+    {
+        std::vector<std::jthread> senders;
+        for (OpenCall& call : calls) {
+            call.socket = DoorSocket();
+            Connect(call, services.ServersDoor());
+            const timeval patience{.tv_sec = 30};
+            setsockopt(call.socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
+            senders.emplace_back([&, socket = call.socket] {
+                sentWhole +=
+                    ::send(socket, request.data(), request.size() - 1, MSG_NOSIGNAL) == std::ssize(request) - 1;
+            });
+        }
+    }
+    const std::string ticketCheck =
+        Json{{"SessionTicket", NewGuest("127.0.0.9").body.value("SessionTicket", "")}}.dump();
+    const Reply check =
+        PostAtDoor(services.ServersDoor(), "/api/AuthenticateTicket", services.Secrets().serverSecret, ticketCheck);
+    for (OpenCall& call : calls) ::close(call.socket);
+    std::cout << fmt::format("{} of {} calls of {:.1f} MiB but their last byte held on the servers' door\n",
+                             sentWhole.load(), Calls, static_cast<double>(request.size()) / (1 << 20));
+    EXPECT_LE(sentWhole, 1);
+    EXPECT_EQ(check.status, 200);
 }
 
 TEST_F(ServiceLimitsTest, TheAccountServiceReadsItsCallsAsEveryClientsJson) {

@@ -23,6 +23,9 @@ struct ChatServerSettings {
     /// What a monitoring tool must send first. While it is empty no tool is let in.
     std::string monitoringSecret;
     std::string backendUrl = "http://127.0.0.1:8640";
+    /// The path of a local socket that the back-end is reached through instead, at `backendUrl`'s paths and with its
+    /// host named: the services' own door for their servers. Empty for the network.
+    std::string backendSocket;
     /// The back-end's key for servers.
     std::string titleSecret;
     /// Opens the name of the server's title events.

@@ -149,7 +149,7 @@ void ChatServer::Admit(ClientId client, const ConnectionRequest& request, bool i
 }
 
 void BackendServerManager::OnCreate() {
-    BackendClient::Instance().SetAddress(m_Settings.backendUrl);
+    BackendClient::Instance().SetAddress(m_Settings.backendUrl, m_Settings.backendSocket);
     BackendClient::Instance().SetServerSecret(m_Settings.titleSecret);
     // Exceptions may be logged on any thread.
     m_LogListener.emplace([report = Action<const LogLine&>(this, &BackendServerManager::OnException),

@@ -26,9 +26,10 @@ BackendClient::BackendClient() {
     m_Settings.SecurityKey = Crypto::ToBase64(Crypto::RandomBytes(Crypto::AesKeySize));
 }
 
-void BackendClient::SetAddress(std::string address) {
+void BackendClient::SetAddress(std::string address, std::string localSocket) {
     while (address.ends_with('/')) address.pop_back();
     m_Address = std::move(address);
+    m_LocalSocket = std::move(localSocket);
     m_HasSettings = false;
 }
 
@@ -63,6 +64,7 @@ void BackendClient::Post(Call call) {
 void BackendClient::Transmit(Call call) {
     WebRequest request = WebRequest::Post(m_Address + "/api/" + call.operation, std::move(call.body));
     request.timeout = timeout;
+    request.localSocket = m_LocalSocket;
     if (const std::string& proof = m_ServerSecret.empty() ? m_SessionTicket : m_ServerSecret; !proof.empty()) {
         request.headers["Authorization"] = "Bearer " + proof;
     }

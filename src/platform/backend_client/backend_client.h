@@ -47,8 +47,9 @@ public:
 
     BackendClient();
 
-    /// "http://host:port". The account and picture services are found there too.
-    void SetAddress(std::string address);
+    /// "http://host:port". The account and picture services are found there too. With `localSocket`, calls go
+    /// through that local socket's path instead of the network, naming that address all the same.
+    void SetAddress(std::string address, std::string localSocket = {});
     const std::string& Address() const { return m_Address; }
     /// Makes this the client of a server, which proves itself with the secret instead of signing in.
     void SetServerSecret(std::string secret) { m_ServerSecret = std::move(secret); }
@@ -112,6 +113,7 @@ private:
     void NoteReached();
 
     std::string m_Address;
+    std::string m_LocalSocket;
     std::string m_SessionTicket;
     std::string m_ServerSecret;
     ClientSettings m_Settings;

@@ -83,7 +83,10 @@ private:
         curl_easy_setopt(m_Easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
         curl_easy_setopt(m_Easy, CURLOPT_HEADERDATA, this);
         const std::string host = Url::Parse(m_Request.url)->host;
-        if (host == "localhost" || host == "127.0.0.1" || host == "[::1]") curl_easy_setopt(m_Easy, CURLOPT_PROXY, "");
+        if (host == "localhost" || host == "127.0.0.1" || host == "[::1]" || !m_Request.localSocket.empty())
+            curl_easy_setopt(m_Easy, CURLOPT_PROXY, "");
+        if (!m_Request.localSocket.empty())
+            curl_easy_setopt(m_Easy, CURLOPT_UNIX_SOCKET_PATH, m_Request.localSocket.c_str());
         if (m_Request.isPost) {
             curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Request.body.size()));
             curl_easy_setopt(m_Easy, CURLOPT_POSTFIELDS, m_Request.body.data());

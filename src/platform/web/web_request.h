@@ -65,6 +65,9 @@ struct WebRequest {
     bool isPost = false;
     OrderedMap<std::string, std::string> headers;
     std::string body;
+    /// The path of a local socket to reach the server through instead of the network; the URL still names its host
+    /// and path. Empty for none.
+    std::string localSocket;
     /// For the whole exchange, in real seconds.
     double timeout = 30;
     /// After decoding.
