@@ -126,6 +126,20 @@ TEST_F(HttpServicesTest, APasswordResetEndsTheOldTokenAndSessionTicket) {
     const Reply fresh = signIn(token("login", {{"password", "Oasis2031"}}));
     EXPECT_EQ(fresh.body.value("PlayerId", ""), first.body.value("PlayerId", "x"));
     EXPECT_EQ(inventory(fresh.body.value("SessionTicket", "")), 200);
+
+    // A token and a ticket issued while the services' clock was a year ahead, which a thief holds: the owner's reset
+    // back on the right clock ends them too, though by their dates they were issued after it.
+    const DateTime rightNow = Clock::UtcNow();
+    Clock::Hold(rightNow.AddDays(365));
+    const std::string aheadToken = token("login", {{"password", "Oasis2031"}});
+    const std::string aheadTicket = signIn(aheadToken).body.value("SessionTicket", "");
+    ASSERT_EQ(inventory(aheadTicket), 200);
+    Clock::Hold(rightNow.AddMinutes(1));
+    Account("forgot-password", {});
+    ASSERT_EQ(Account("reset-password", {{"new_password", "Nakhla2032"}, {"verification_code", MailedCode()}}), 200);
+    EXPECT_EQ(signIn(aheadToken).body.value("CodeName", ""), "InvalidCredential");
+    EXPECT_EQ(inventory(aheadTicket), 401);
+    EXPECT_EQ(inventory(signIn(token("login", {{"password", "Nakhla2032"}})).body.value("SessionTicket", "")), 200);
 }
 
 TEST(HttpHostTest, ACallerIsNamedByItsAddressAsTheLimitsCountIt) {

@@ -118,10 +118,12 @@ HttpAnswer ErrorAnswer(const BackendError& error) {
 /// What a game sends must have the types that the protocol gives.
 const JsonReadOptions StrictReading{.strictTypes = true};
 
-/// Whether a token or ticket of the subject that was issued at `issued` has been revoked since.
-bool IsRevoked(Database& database, const std::string& subject, DateTime issued) {
+/// Whether a token or ticket of the subject that was issued at `issued` has been revoked since. One issued later than
+/// now was issued while the clock was ahead, so its date tells nothing of whether a revocation came after it: any
+/// revocation ends it, at the cost of one sign-in, so that a reset back on the right clock ends what a thief holds.
+bool IsRevoked(Database& database, const std::string& subject, DateTime issued, DateTime now) {
     const auto before = database.Integer("SELECT before FROM revocations WHERE subject = ?", subject);
-    return before && issued.Ticks() < *before;
+    return before && (issued.Ticks() < *before || issued > now);
 }
 
 std::string CredentialSubjectDigest(CredentialKind kind, const std::string& subject) {
@@ -274,7 +276,7 @@ struct BackendServer::Call {
         if (!player) throw Refusal(BackendErrorCode::InvalidTicket, "The session ticket is not valid");
         if (ticket->expiry <= realm.now)
             throw Refusal(BackendErrorCode::ExpiredTicket, "The session ticket has expired");
-        if (IsRevoked(realm.database, "player " + player->Id(), ticket->expiry.AddDays(-TicketLifetimeDays)))
+        if (IsRevoked(realm.database, "player " + player->Id(), ticket->expiry.AddDays(-TicketLifetimeDays), realm.now))
             throw Refusal(BackendErrorCode::InvalidTicket, "The session ticket has been revoked");
         RefuseIfBanned(realm, player->Id());
         if (isWriting) PlaySessions::Witness(realm, player->Id());
@@ -421,7 +423,7 @@ std::string BackendServer::CredentialDigest(const Credential& credential, DateTi
     if (credential.Kind == CredentialKind::OpenId) {
         const std::optional<SignedToken> token = SignedToken::Read(credential.Value, m_Secrets.accountTokenKey);
         if (credential.Connection != AccountConnection || !token || token->expiry <= now ||
-            IsRevoked(m_Database, "account " + token->subject, token->expiry.AddDays(-AccountTokenLifetimeDays)))
+            IsRevoked(m_Database, "account " + token->subject, token->expiry.AddDays(-AccountTokenLifetimeDays), now))
             throw Refusal(BackendErrorCode::InvalidCredential, "The identity token is not valid");
         subject = token->subject;
     }
