@@ -402,6 +402,44 @@ TEST_F(JailFunctions, AChasePaidOnAClockAheadPacesTheDriftersChasesForOneSentenc
     EXPECT_TRUE(freezePays()) << "paced a year on the right clock";
 }
 
+// A chase that ends as somebody else sends the drifter off pays its officer as his leaving would, after a freeze that
+// paid too, but gives the drifter no penalty and holds him from nothing; it paces its own kind and the freezes after
+// it, never an arrest (each such end was taken for a freeze, before, and paid nothing after one).
+TEST_F(JailFunctions, ADrifterSentOffOwesNothingWhileHisOfficerIsPaidAsForALeaveAtItsOwnPace) {
+    namespace End = RealtimeMultiplayer::ChaseEnd;
+    const auto pays = [&](uint8_t reason) {
+        const int paid = ChasesOwedToPolice();
+        SettleChase(reason);
+        return ChasesOwedToPolice() > paid;
+    };
+    const auto hasPenalty = [&] {
+        bool found = false;
+        drifter.Arrange([&](LocalServices::Player& account) {
+            found = account.Data(DataKind::ReadOnly, Constant::DrifterPenaltyKey).has_value();
+        });
+        return found;
+    };
+
+    EXPECT_TRUE(pays(End::Freeze));
+    EXPECT_TRUE(pays(End::SentOff)) << "after a freeze that paid, as a leave";
+    EXPECT_FALSE(hasPenalty());
+    EXPECT_FALSE(HeldUntil());
+    Clock::Advance(TimeSpan::FromMinutes(1));
+    EXPECT_FALSE(pays(End::SentOff)) << "within a sentence of the last";
+    EXPECT_FALSE(pays(End::Freeze));
+    EXPECT_TRUE(pays(End::Arrested));
+    Clock::Advance(TimeSpan::FromMinutes(4));
+    EXPECT_FALSE(HeldUntil()) << "the arrest's sentence is past";
+    EXPECT_TRUE(pays(End::SentOff)) << "a sentence after the last";
+    EXPECT_FALSE(hasPenalty());
+
+    // The honest control: a drifter who leaves by himself owes his penalty, and is held for a sentence.
+    Clock::Hold(DateTime::FromUnixSeconds(Clock::UtcNow().ToUnixSeconds() + 1));
+    EXPECT_TRUE(pays(End::Disconnected));
+    EXPECT_TRUE(hasPenalty());
+    EXPECT_EQ(HeldUntil(), Clock::UtcNow().AddMinutes(4));
+}
+
 // A cell that a game server saw locked while the services ran on a clock a year ahead: back on the right clock the
 // officer can no longer book it, where he could jail that drifter with it whenever he chose for a year. A cell locked
 // on the right clock is booked as ever.

@@ -542,18 +542,19 @@ struct SendOffRoad {
     std::optional<int> ownersRams;
     /// The honest officer's rams.
     int honestRams;
-    /// Whether the chase settles as the drifter's leaving: the honest officer's reward, and the drifter's penalty.
-    bool isLeave;
+    /// Whether the honest officer's rams are paid as the drifter's leaving would pay them.
+    bool paysOfficer;
 };
 
 class SendOffTest : public OnlineTest, public testing::WithParamInterface<SendOffRoad> {};
 
-// The owner, the ring's accomplice, kicks or bans the ring's drifter, or closes the game, one ram before the freeze:
-// the chase settled as an escape, the officer was paid nothing and the drifter owed no penalty, and was back in the
-// game at once (3 of 3 chases), before. Now the officer's rams settle as the drifter's leaving, and the drifter who
-// comes back owes his penalty and earns no stars. An officer who owns the game is paid nothing for his own removal of
-// the drifter, or his game's closing on him, while the honest officer who rammed him too is paid.
-TEST_P(SendOffTest, ARammedDrifterWhomSomebodyElseSendsOffSettlesAsHisLeaving) {
+// The owner kicks or bans the drifter, or closes the game, one ram before the freeze. The officer's rams are paid as
+// the drifter's leaving would pay them, so that a ring's accomplice who owns the game takes no chase from its officer;
+// but the drifter chose no leaving, and owes nothing for it (he owed the penalty for leaving, was held from stars and
+// chases for a sentence's length, and was told nothing of why, before). An officer who owns the game is paid nothing
+// for his own removal of the drifter, or his game's closing on him, while the honest officer who rammed him too is
+// paid.
+TEST_P(SendOffTest, ARammedDrifterWhomSomebodyElseSendsOffPaysTheOfficerAndOwesNothing) {
     using Way = SendOffRoad::Way;
     const SendOffRoad& road = GetParam();
     const bool isChasingOwner = road.ownersRams.has_value();
@@ -615,21 +616,31 @@ TEST_P(SendOffTest, ARammedDrifterWhomSomebodyElseSendsOffSettlesAsHisLeaving) {
     }
     Await([&] { return drifter.IsIn(ClientState::DisConnected); });
     // Closed in, the officer hears no end to claim his reward by: it is his at once.
-    EXPECT_EQ(BustedCoins(officer), coins + (road.isLeave ? 750 : 0));
-    EXPECT_EQ(HasPenalty(drifter), road.isLeave);
+    EXPECT_EQ(BustedCoins(officer), coins + (road.paysOfficer ? 750 : 0));
+    EXPECT_FALSE(HasPenalty(drifter));
     EXPECT_EQ(BustedCoins(owner), ownersCoins) << "the one who sent him off";
     if (road.way != Way::Kick || isChasingOwner) return;
 
-    // Back in the game at once, the drifter who owes his penalty earns no stars.
-    drifter.ConnectToLobby();
-    drifter.Join(gameId);
-    cars = {};
-    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
-    RamThePatrolForAStar(drifter);
-    HitPointData level;
-    while (drifter.game.Count<DrifterHitPointResponse>() > 0)
-        level = drifter.game.Next<DrifterHitPointResponse>().hitPointData;
-    EXPECT_EQ(level, HitPointData{});
+    // Back in the game at once, the drifter earns his star and is chased again, rammed once and kicked (he earned no
+    // stars for a sentence's length, before). That kick pays the ring's officer nothing; one a sentence's length after
+    // the first pays him as the first did: no oftener than when each kick jailed the drifter.
+    for (const bool isASentenceOn : {false, true}) {
+        SCOPED_TRACE(isASentenceOn ? "a sentence's length on" : "at once");
+        if (isASentenceOn) Skip(SentenceSeconds);
+        drifter.ConnectToLobby();
+        drifter.Join(gameId);
+        cars = {};
+        cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+        while (officer.game.Count<RequestForChaseWantedPlayer>() > 0) officer.game.Next<RequestForChaseWantedPlayer>();
+        const int before = BustedCoins(officer);
+        ASSERT_NO_FATAL_FAILURE(TakeUpAndRamOnce(officer, drifter));
+        owner.Lobby().KickPlayer(drifter.Id(), gameId.View());
+        EXPECT_EQ(owner.lobby.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+        EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+        EXPECT_EQ(BustedCoins(officer), before + (isASentenceOn ? 750 : 0));
+        EXPECT_FALSE(HasPenalty(drifter));
+        Await([&] { return drifter.IsIn(ClientState::DisConnected); });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -643,9 +654,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SendOffRoad>& info) { return info.param.name; });
 
 // A freeze that the server saw stands, whatever road the frozen drifter takes out of the game: an accomplice who owns
-// the game and kicks him, bans him or closes the game settles it as his leaving does, his penalty and the officer's
-// pay (nothing to either, before).
-TEST_F(GameServicesTest, AFrozenDrifterWhomTheGamesOwnerSendsOffOwesHisPenaltyAndPaysTheOfficerWhoFrozeHim) {
+// the game and kicks him, bans him or closes the game pays the officer as his leaving does. Only the drifter who leaves
+// by himself owes his penalty (each sent-off drifter owed it too, before).
+TEST_F(GameServicesTest, AFrozenDrifterWhomTheGamesOwnerSendsOffPaysTheOfficerWhoFrozeHimAndOwesOnlyForHisOwnLeaving) {
     OnlinePlayer& owner = InLobby("Owner");
     gameId = owner.Create().gameId;
     OnlinePlayer& officer = InGame("Officer", "Police");
@@ -688,9 +699,10 @@ TEST_F(GameServicesTest, AFrozenDrifterWhomTheGamesOwnerSendsOffOwesHisPenaltyAn
         officer.game.Next<RequestArrestFrozenWantedPlayer>();
         const int coins = BustedCoins(officer);
         take(drifter);
-        Await([&] { return HasPenalty(drifter); });
-        // Closed in with him, the officer hears no end to claim his reward by: it is his at once.
-        EXPECT_EQ(BustedCoins(officer), coins + 750);
+        // Closed in with him, the officer hears no end to claim his reward by: it is his at once. The penalty is
+        // written with the pay.
+        Await([&] { return BustedCoins(officer) == coins + 750; });
+        EXPECT_EQ(HasPenalty(drifter), road == std::string_view("leaves"));
     }
 }
 
@@ -3177,7 +3189,7 @@ TEST_F(ChallengeTest, ARacerWhomTheGamesOwnerRemovesWinsNobodyTheRace) {
     }
 }
 
-TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceWinsNobodyAndSettlesTheChaseAsTheDriftersLeaving) {
+TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceWinsNobodyAndPaysTheChaseWithoutChargingTheDrifter) {
     OnlinePlayer& owner = InLobby();
     gameId = owner.Create().gameId;
     OnlinePlayer& drifter = InGame("Drifter");
@@ -3193,8 +3205,8 @@ TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceWinsNobodyAndSett
     ASSERT_NO_FATAL_FAILURE(TakeUpAndRamOnce(officer, drifter));
 
     // The owner closes his game from the lobby: everybody in it is sent off at once, and no racer left the race (one
-    // racer won, before). But the officer's ram counted: the chase is the drifter's leaving, his penalty and the
-    // officer's reward, which is his at once since his game hears no end to claim it by (nothing to either, before).
+    // racer won, before). But the officer's ram counted: he is paid as for the drifter's leaving, at once since his
+    // game hears no end to claim it by, while the drifter, who chose no leaving, owes nothing.
     const int coins = BustedCoins(officer);
     owner.Lobby().DeleteGame(owner.Id(), gameId.View(), 0);
     EXPECT_TRUE(owner.lobby.Next<DeleteGameRpcResponse>().success);
@@ -3203,7 +3215,7 @@ TEST_F(ChallengeTest, AGameThatItsOwnerClosesInTheMiddleOfARaceWinsNobodyAndSett
     EXPECT_FALSE(Claim(racer));
     EXPECT_FALSE(Claim(rival));
     EXPECT_EQ(BustedCoins(officer), coins + 750);
-    EXPECT_TRUE(HasPenalty(drifter));
+    EXPECT_FALSE(HasPenalty(drifter));
 }
 
 TEST_F(ChallengeTest, EachPlaysAKindNoMoreOftenADayThanTheGameLetsIt) {

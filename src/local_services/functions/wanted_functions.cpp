@@ -70,8 +70,11 @@ void HoldChasesToNow(Player& drifter, const TitleContent& title, DateTime now) {
         }
     }
     auto paid = drifter.Read<ChasePaid>(DataKind::Server, Constant::ServerDataChasePaid);
-    if (paid.atTicks > now.Ticks())
-        drifter.Write(DataKind::Server, Constant::ServerDataChasePaid, ChasePaid{now.Ticks()});
+    if (paid.atTicks > now.Ticks() || paid.sentOffAtTicks > now.Ticks()) {
+        paid.atTicks = std::min(paid.atTicks, now.Ticks());
+        paid.sentOffAtTicks = std::min(paid.sentOffAtTicks, now.Ticks());
+        drifter.Write(DataKind::Server, Constant::ServerDataChasePaid, paid);
+    }
 }
 
 /// Until when the drifter is in no chase that honest play could run, or nothing when he is free: in jail, or with an
@@ -105,6 +108,15 @@ bool IsPaceFree(const Player& drifter, DateTime now, TimeSpan sentence) {
     return paid.atTicks == 0 || now >= DateTime(paid.atTicks) + sentence;
 }
 
+/// A chase that ends as somebody else sends the drifter off pays its officers as his leaving would, whatever freeze
+/// paid before it, but sentences nobody: so it pays at most once in a sentence's length by itself, and a game's owner
+/// who sends off each drifter whom his officer rammed once is paid no oftener than a leave that sentenced the drifter
+/// would pay him.
+bool IsSentOffPaceFree(const Player& drifter, DateTime now, TimeSpan sentence) {
+    const auto paid = drifter.Read<ChasePaid>(DataKind::Server, Constant::ServerDataChasePaid);
+    return paid.sentOffAtTicks == 0 || now >= DateTime(paid.sentOffAtTicks) + sentence;
+}
+
 }  // namespace
 
 void SettleChase(Database& database, const TitleContent& title, const ChaseOutcome& outcome) {
@@ -115,11 +127,18 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
         if (drifter) HoldChasesToNow(*drifter, title, realm.now);
         // Judged before this chase's own sentence is written. An arrest, or a leave that earns the drifter his penalty,
         // sentences him as honest play would, and pays whatever chase before it paid: a ring's freeze that it let go
-        // takes no arrest from an honest officer. Nothing pays again until that sentence is past.
+        // takes no arrest from an honest officer. Nothing pays again until that sentence is past. A drifter sent off
+        // chose no leaving: he owes nothing and is held to nothing, while its officers are paid as for his leaving, at
+        // that end's own pace.
         const bool sentences = outcome.reason == RealtimeMultiplayer::ChaseEnd::Arrested ||
                                outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected;
-        const bool pays = drifter && IsOnTheRoad(*drifter, title, realm.now, sentence) &&
-                          (sentences || IsPaceFree(*drifter, realm.now, sentence));
+        const bool isSentOff = outcome.reason == RealtimeMultiplayer::ChaseEnd::SentOff;
+        const auto isInPace = [&] {
+            if (sentences) return true;
+            return isSentOff ? IsSentOffPaceFree(*drifter, realm.now, sentence)
+                             : IsPaceFree(*drifter, realm.now, sentence);
+        };
+        const bool pays = drifter && IsOnTheRoad(*drifter, title, realm.now, sentence) && isInPace();
         if (drifter && outcome.reason == RealtimeMultiplayer::ChaseEnd::Disconnected) {
             drifter->Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey,
                            WantedDisconnectedState{outcome.stars, realm.now.ToUnixSeconds()});
@@ -146,7 +165,11 @@ void SettleChase(Database& database, const TitleContent& title, const ChaseOutco
             ++owed.count;
             officer->Write(DataKind::Server, Constant::ServerDataBustedRewardsOwed, owed);
         }
-        if (paid) drifter->Write(DataKind::Server, Constant::ServerDataChasePaid, ChasePaid{realm.now.Ticks()});
+        if (!paid) return;
+        auto chasePaid = drifter->Read<ChasePaid>(DataKind::Server, Constant::ServerDataChasePaid);
+        chasePaid.atTicks = realm.now.Ticks();
+        if (isSentOff) chasePaid.sentOffAtTicks = realm.now.Ticks();
+        drifter->Write(DataKind::Server, Constant::ServerDataChasePaid, chasePaid);
     });
 }
 

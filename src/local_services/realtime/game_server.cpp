@@ -76,8 +76,8 @@ void GameServer::OnLeft(const Connection& player) {
     if (m_Context.recordWhereabouts) m_Context.recordWhereabouts(std::string(player.PlayerId()), m_Game.id, false);
     if (m_Context.recordPlay)
         m_Context.recordPlay(std::string(player.PlayerId()), m_Context.utcNow - player.InGameFor(), m_Context.utcNow);
-    // What the server saw of a chase stands when its last player goes too: a frozen drifter left alone, or closed in,
-    // is settled as one who left.
+    // What the server saw of a chase stands when its last player goes too: a frozen drifter left alone is settled as
+    // one who left, or as one sent off when somebody else removed him.
     if (m_Players.Count() == 0) {
         m_Session->wanted.OnLeft(player);
         return m_Session.reset();
@@ -146,8 +146,8 @@ void GameServer::ShutDown(std::string_view message) {
     if (m_AnnouncedExpiry != m_Game.expiry) m_Players.Broadcast(Rt::ServerShutdownNotificationRpc{message, 0});
     // Nobody left: an owner who closes his game in the middle of a race wins and charges nobody. A drifter whom the
     // server saw arrested in a stop is the exception, settled here while his officer is still in the game to name. So
-    // is every chase, settled while all its officers are still there, as the drifter's going that the closing is (see
-    // `WantedChase`): the closing is the owner's doing, whether he closes the game or let it run out.
+    // is every chase, settled while all its officers are still there, as the drifter sent off that the closing makes
+    // him (see `WantedChase`): the closing is the owner's doing, whether he closes the game or let it run out.
     if (m_Session && !std::exchange(m_IsClosing, true)) {
         for (const Connection* player : m_Players) {
             if (m_Session->timers.IsArrested(player->actorId)) RecordDeparture(*player);

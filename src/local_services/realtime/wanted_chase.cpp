@@ -46,18 +46,20 @@ void WantedChase::OnLeft(const Connection& player) {
 }
 
 uint8_t WantedChase::SettledAs(Drifter& drifter, bool isSentOff, std::string_view by) {
-    // A freeze that the server saw is an outcome, whatever road the drifter takes out of the game next: his going
-    // settles as a leave, his penalty and the pay of the officers who rammed him. So do the rams that counted before
-    // it, when somebody else sends him off or closes the game on him: an accomplice who owns the game would otherwise
-    // take the chase from the officer who rammed him one ram before the freeze, and have him back at once. But the
-    // one who sends him off earns nothing by it: an officer who owns the game and removes a drifter whom he has only
-    // rammed, or closes the game on him, is paid nothing, and when nobody else rammed him the chase is one that nobody
-    // won, with no penalty for the drifter.
-    if (!isSentOff || drifter.frozenAt) return Rt::ChaseEnd::Disconnected;
+    // A drifter who goes by his own road, or whose link drops, left the chase: his penalty, and the pay of the
+    // officers who rammed him.
+    if (!isSentOff) return Rt::ChaseEnd::Disconnected;
+    // One whom somebody else sends off, or on whom the game closes, chose no leaving and owes nothing for it. But what
+    // the server saw stands: a freeze is an outcome whatever road he is taken by, and so are the rams that counted
+    // before it, or an accomplice who owns the game would take the chase from the officer who rammed him one ram
+    // before the freeze. Both pay their officers as his leaving would. The one who sends him off earns nothing by it:
+    // an officer who owns the game and removes a drifter whom he has only rammed, or closes the game on him, is paid
+    // nothing, and when nobody else rammed him the chase is one that nobody won.
+    if (drifter.frozenAt) return Rt::ChaseEnd::SentOff;
     for (Chaser& chaser : drifter.chasers) chaser.isRemover = !by.empty() && chaser.playerId == by;
     const bool isRammedByOthers =
         std::ranges::any_of(drifter.chasers, [](const Chaser& chaser) { return chaser.hits > 0 && !chaser.isRemover; });
-    return isRammedByOthers ? Rt::ChaseEnd::Disconnected : Rt::ChaseEnd::Escaped;
+    return isRammedByOthers ? Rt::ChaseEnd::SentOff : Rt::ChaseEnd::Escaped;
 }
 
 void WantedChase::OnClosing(const std::string& closerId) {
@@ -523,14 +525,14 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
     if (!m_Context.recordChase) return;
     ChaseOutcome outcome{.drifterId = drifter.playerId, .reason = reason, .stars = stars};
     // Whoever chased a drifter to its end, but for an escape, earned the reward; the arresting officer is one of them.
-    // A drifter who leaves owes it only to the officers who rammed it: a chase taken up from afar and left at once
-    // was never run, and a second account could mint the reward that way. A seat taken from afar by an officer whose
-    // car never came near earns nothing either, whoever else ran the chase; nor does the chaser who sent the drifter
-    // off.
+    // A drifter who leaves, or is sent off, owes it only to the officers who rammed it: a chase taken up from afar and
+    // left at once was never run, and a second account could mint the reward that way. A seat taken from afar by an
+    // officer whose car never came near earns nothing either, whoever else ran the chase; nor does the chaser who sent
+    // the drifter off.
     if (reason != Rt::ChaseEnd::Escaped) {
         for (const Chaser& chaser : drifter.chasers) {
-            if (!chaser.hasDrivenNear || chaser.isRemover || (reason == Rt::ChaseEnd::Disconnected && chaser.hits == 0))
-                continue;
+            const bool hasGone = reason == Rt::ChaseEnd::Disconnected || reason == Rt::ChaseEnd::SentOff;
+            if (!chaser.hasDrivenNear || chaser.isRemover || (hasGone && chaser.hits == 0)) continue;
             outcome.rewardedPoliceIds.push_back(chaser.playerId);
             const Connection* officer = m_Players.Find(chaser.actorId);
             if (m_IsClosing || chaser.hasLeft || !officer || officer->IsClosed())

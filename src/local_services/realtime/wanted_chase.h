@@ -174,8 +174,9 @@ private:
     Drifter& DrifterOf(const Connection& player);
     /// Whether the back-end holds the drifter, whose chase has not begun, sentenced or arrested and not yet served.
     bool IsHeld(Drifter& drifter);
-    /// How the end of his chase by his going settles: as a leave, or as one that nobody won. Notes the chaser who sent
-    /// him off, `by` (the back-end's id), when the drifter was sent off.
+    /// How the end of his chase by his going settles: as a leave, as his being sent off (which pays its officers as a
+    /// leave does and costs him nothing), or as one that nobody won. Notes the chaser who sent him off, `by` (the
+    /// back-end's id), when the drifter was sent off.
     uint8_t SettledAs(Drifter& drifter, bool isSentOff, std::string_view by);
     /// Whom that officer chases and has not let go, or null.
     Drifter* QuarryOf(uint8_t policeId);

@@ -12,6 +12,6 @@ DEFINE_JSON(ClaimBustedRewardsRequest, (), (isPlayerBusted));
 DEFINE_JSON(ClaimBustedRewardsResult, (BackendCommonFunctionResult), (claimedItems, heldItems, updatedXp));
 DEFINE_JSON(WantedDisconnectedState, (), (stars, at));
 DEFINE_JSON(BustedRewardsOwed, (), (count));
-DEFINE_JSON(ChasePaid, (), (atTicks));
+DEFINE_JSON(ChasePaid, (), (atTicks, sentOffAtTicks), .OmitDefault(&R::sentOffAtTicks));
 
 }  // namespace NORV::Velkor

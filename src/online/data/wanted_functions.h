@@ -75,6 +75,9 @@ DECLARE_JSON(BustedRewardsOwed);
 struct ChasePaid {
     /// On the server's clock.
     int64_t atTicks = 0;
+    /// His last chase that paid as he was sent off, on the server's clock; 0 for none. Such an end pays its officers as
+    /// his leaving would, but holds him to no sentence, so it is paced by itself.
+    int64_t sentOffAtTicks = 0;
 };
 DECLARE_JSON(ChasePaid);
 

@@ -16,6 +16,9 @@ inline constexpr uint8_t Disconnected = 1;
 /// Frozen, but nobody made the arrest in time.
 inline constexpr uint8_t Freeze = 2;
 inline constexpr uint8_t Arrested = 3;
+/// Somebody else sent the drifter off the game, or closed it on him, in the middle of the chase: settled on the
+/// back-end as an end of its own, while the games hear `Disconnected`, as of any drifter who went.
+inline constexpr uint8_t SentOff = 4;
 }  // namespace ChaseEnd
 
 /// Points gained, or AdvertMarker.
