@@ -4,6 +4,7 @@
 #include "core/data/game_state.h"
 #include "core/data/player_actor_data.h"
 #include "core/data/player_config.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
 #include "online/data/selected_map_type_data.h"
@@ -232,6 +233,59 @@ TEST_F(GameServerSessionTest, ARemoteCloseInPlaySaysWhyOnce) {
     Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
     EXPECT_THAT(popups, ElementsAre(Localized("Room Closed")));
     Asset<GameStateScriptableData>()->SetGameState(GameState::Garage);
+}
+
+// A wanted drifter whom somebody else sends off, or on whom the room closes, is told that this ended his chase and that
+// he won't be jailed for leaving it, and his stars go at once, so that the way home asks for no penalty (he was told
+// only that he had been removed, and his game asked the back-end to jail him, before). One whose own game connected
+// elsewhere left by himself, and one told of a closing ahead of time is still in his chase: both keep their stars.
+TEST_F(GameServerSessionTest, AWantedDrifterSentOffIsToldThatItEndedHisChaseAndKeepsNoStarsToBeJailedFor) {
+    std::vector<std::string> popups;
+    Owner listener;
+    Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(
+        &listener, [&popups](const ShowDisconnectedFromGameMessageArgs& args) { popups.push_back(args.message); });
+    HitPointData& level = Asset<WantedSystemData>()->Value().drifterConfig.currentHitPoint;
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+        const char* told;
+        bool keepsStars;
+    };
+    const auto closedBy = [](const char* cause) {
+        return [cause] {
+            Client().LastReceivedDisconnectionCause = cause;
+            Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
+        };
+    };
+    const Road roads[] = {
+        {"kicked", closedBy("PLAYER_KICKED"), "Kicked Ending Chase", false},
+        {"banned", closedBy("PLAYER_BANNED"), "Banned Ending Chase", false},
+        {"closed", [] { Manager()->OnServerShutdownNotificationResponse({}); }, "Room Closed Ending Chase", false},
+        {"connected elsewhere", closedBy("CONNECTED_ELSEWHERE"), "Play Resumed Elsewhere Message", true},
+        {"closing in a minute", [] { Manager()->OnServerShutdownNotificationResponse({.secondsRemaining = 60}); },
+         "Room Closed", true},
+    };
+    // Home from each, with nothing left to ask a penalty for.
+    const auto home = [&] {
+        level = {};
+        Asset<GameStateScriptableData>()->SetGameState(GameState::Garage);
+        Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        popups.clear();
+        Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
+        level = {30, 1};
+        road.take();
+        EXPECT_THAT(popups, ElementsAre(Localized(road.told)));
+        EXPECT_EQ(level.stars, road.keepsStars ? 1 : 0);
+        if (std::string_view(road.name) == "closing in a minute") {
+            // The room told closing ahead of time closes: his stars go with it.
+            closedBy("GAME_CLOSED")();
+            EXPECT_EQ(level.stars, 0);
+        }
+        home();
+    }
 }
 
 // The game gives a game server's silent link up long before the server does, which keeps the player in his race or

@@ -280,11 +280,7 @@ void DrifterAbilityController::DeductPrisonXpIfOwed() {
 void DrifterAbilityController::ArrestAndRemoveWantedPenalty() {
     // The game server ended the chase as the drifter left it: its stars and points go with it now, once, whatever the
     // back-end answers, so that the next trip to the garage owes nothing more.
-    WantedSystemConfig& wanted = Asset<WantedSystemData>()->Value();
-    if (const uint8_t stars = std::exchange(wanted.drifterConfig.currentHitPoint, {}).stars; stars > 0) {
-        const int nextStarAt = wanted.wantedSystemPoints.empty() ? 0 : wanted.wantedSystemPoints.front().maxHitPoints;
-        Asset<WantedSystemEventCollection>()->OnDrifterWantedLevelChanged.Raise({stars, 0, 0, nextStarAt});
-    }
+    ClearLocalDrifterStars();
     m_PenaltyRetry.Stop();
     SendPenaltyArrest(0);
 }

@@ -10,6 +10,7 @@
 #include "core/data/variables.h"
 #include "core/scenes/game_scene_manager.h"
 #include "gameplay/career/data/career_data.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "online/challenges/challenge_mode_game_manager.h"
 #include "online/data/game_server_rooms.h"
 #include "online/data/selected_map_type_data.h"
@@ -357,6 +358,8 @@ void GameServerNetworkManager::OnDisconnected(Rt::DisconnectReason cause) {
         if (serverCause == Rt::ServerCode::PlayerBanned) message = Localized("You Have Been Banned");
         if (serverCause == Rt::ServerCode::ConnectedElsewhere) message = Localized("Play Resumed Elsewhere Message");
         if (!message.empty()) m_NetworkClientController->LastReceivedDisconnectionCause.clear();
+        // A room told closing ahead of time said nothing of the chase, which went on until now: its stars go here.
+        message = SentOffMessage(std::move(message), serverCause);
         FailPendingRequests(serverCause);
         if (!m_ShouldIgnoreDisconnectPopup) {
             ShowDisconnectPopup(std::move(message), {this, [] {
@@ -410,6 +413,15 @@ void GameServerNetworkManager::ShowDisconnectPopup(std::string message, Action<>
     m_ShowDisconnectedFromGameMessage->Raise({std::move(message), std::move(okAction)});
 }
 
+std::string GameServerNetworkManager::SentOffMessage(std::string message, std::string_view cause) {
+    const char* key = nullptr;
+    if (cause == Rt::ServerCode::PlayerKicked) key = "Kicked Ending Chase";
+    if (cause == Rt::ServerCode::PlayerBanned) key = "Banned Ending Chase";
+    if (cause == Rt::ServerCode::GameClosed) key = "Room Closed Ending Chase";
+    if (!key || ClearLocalDrifterStars() == 0) return message;
+    return Localized(key);
+}
+
 bool GameServerNetworkManager::IsReturningUnasked() const {
     return m_IsReturning && !m_ConnectToMasterServerEventArg;
 }
@@ -442,10 +454,12 @@ Routine GameServerNetworkManager::ReturnToMasterServer() {
     m_IsReturning = false;
 }
 
-void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::ServerShutdownNotificationRpc&) {
+void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::ServerShutdownNotificationRpc& notice) {
     // A room that is closing says so more than once: first ahead of time, then as it closes.
     if (std::exchange(m_ShouldIgnoreDisconnectPopup, true)) return;
     m_DisconnectMessage = Localized("Room Closed");
+    if (notice.secondsRemaining == 0)
+        m_DisconnectMessage = SentOffMessage(std::move(m_DisconnectMessage), Rt::ServerCode::GameClosed);
     ShowDisconnectPopup(m_DisconnectMessage,
                         {this, [this] {
                              const auto scenes = GetManager<GameSceneManager>();

@@ -178,6 +178,10 @@ private:
     /// Every request still waiting fails: the connection it needed has gone.
     void FailPendingRequests(const std::string& errorCode);
     void ShowDisconnectPopup(std::string message, Action<> okAction);
+    /// The message that tells the player he was sent off or closed in, `cause`: `message`, or for a wanted drifter the
+    /// words that his chase ended with it. The game server settles such a chase as ended by somebody else, and the
+    /// back-end jails him for nothing; his stars go now, so that the way home asks for no penalty for them.
+    static std::string SentOffMessage(std::string message, std::string_view cause);
     /// The popup of a game lost with its link, once the result of the race that the player was in has been shown.
     Routine ShowLostGamePopup(Action<> okAction);
     /// After the game server's link was given up for its silence: see ReturnToMasterServer.

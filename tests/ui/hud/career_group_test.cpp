@@ -7,6 +7,7 @@
 #include "gameplay/career/abilities/police_stop_ability.h"
 #include "gameplay/career/data/career_data.h"
 #include "gameplay/career/data/jail_mini_game.h"
+#include "gameplay/career/data/wanted_system_data.h"
 #include "gameplay/career/police_ability_controller.h"
 #include "gameplay/doors/data/door_events.h"
 #include "online/data/wanted_system_events.h"
@@ -309,6 +310,11 @@ TEST_F(DrifterGroupTest, AFrozenDrifterIsToldHeIsStoppedUntilTheFreezeEnds) {
         {"he is let go", [] { Drifter().onUnfreezeDrifter(); }},
         {"he is seated in the police car", [] { Drifter().drifterSitInCar(); }},
         {"he is escorted to jail", [] { Drifter().onEscortDrifterToJail(true, DrifterArrestRecord{}); }},
+        {"the game sends him off",
+         [] {
+             Asset<WantedSystemData>()->Value().drifterConfig.currentHitPoint = {30, 1};
+             ClearLocalDrifterStars();
+         }},
     };
     for (const auto& [end, raise] : ends) {
         wanted.OnWantedDrifterBusted.Raise();

@@ -63,4 +63,8 @@ DECLARE_JSON(WantedSystemConfig);
 
 class WantedSystemData : public BaseScriptableData<WantedSystemConfig> {};
 
+/// Takes the local drifter's stars and points away as his chase ends, and tells the screens so; the stars he had. For a
+/// chase whose end no word of the game server brings to his game, since his game has left it.
+uint8_t ClearLocalDrifterStars();
+
 }  // namespace NORV::Velkor

@@ -53,6 +53,10 @@ void GamePlayCareerGroup::AddDrifterHooks() {
     drifter->onDisableDrifterControls.Add(this, [this] { gamePlayView->DisableAllControls(); });
     m_Wanted->OnWantedDrifterBusted.AddListener(this, &GamePlayCareerGroup::OnWantedDrifterBusted);
     m_Wanted->OnWantedDrifterReleased.AddListener(this, &GamePlayCareerGroup::OnWantedDrifterReleased);
+    // A chase that ends with no word of the server's, as the drifter is sent off the game, ends its freeze with it.
+    m_Wanted->OnDrifterWantedLevelChanged.AddListener(this, [this](const DrifterWantedLevelChangedEventArgs& level) {
+        if (level.currentWantedStars == 0) frozenNotice->SetActive(false);
+    });
     Asset<MiniGameConfigData>()->onMiniGameUiResult.Add(this, &GamePlayCareerGroup::OnMiniGameUiResult);
     if (drifter->isInJail) SetPlayerInJail();
 }
@@ -69,6 +73,7 @@ void GamePlayCareerGroup::RemoveDrifterHooks() {
     drifter->onDisableDrifterControls.RemoveAll(this);
     m_Wanted->OnWantedDrifterBusted.RemoveListeners(this);
     m_Wanted->OnWantedDrifterReleased.RemoveListeners(this);
+    m_Wanted->OnDrifterWantedLevelChanged.RemoveListeners(this);
     Asset<MiniGameConfigData>()->onMiniGameUiResult.RemoveAll(this);
     if (std::exchange(m_AlreadySetTriggerDoorEvent, false))
         Asset<GamePlayDoorEventCollection>()->OnDoorInteraction.RemoveListeners(this);
