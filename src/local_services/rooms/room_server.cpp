@@ -179,7 +179,10 @@ void RoomServer::Update(double nowSeconds) {
         for (const int actor : expired) Remove(room->second, actor, "TimedOut");
         // A challenger's word given before the time was over decides once it is, unless the other said otherwise.
         for (size_t index = room->second.challenges.size(); index-- > 0;) Decide(room->second, index);
-        for (Member& member : room->second.members) AnnounceProperties(room->second, member);
+        for (Member& member : room->second.members) {
+            AnnounceProperties(room->second, member);
+            StreamViews(room->second, member);
+        }
         room = room->second.members.empty() ? m_Rooms.erase(room) : std::next(room);
     }
     SendDueSubscriberCounts();
@@ -524,6 +527,7 @@ void RoomServer::Enter(Client& client, Room& room) {
 
 void RoomServer::SetAway(Room& room, Member& member) {
     member.peer = 0;
+    member.unsentViews.clear();
     member.awayUntil = m_Now + m_Settings.playerTtlSeconds;
     SendToRoom(room, {{"op", "PlayerAway"}, {"actor", member.actor}}, member.actor);
     if (room.master == member.actor) ChooseMaster(room);
@@ -1116,22 +1120,45 @@ void RoomServer::OnFindFriends(Client& client, const Json& request) {
 
 void RoomServer::OnStream(Client& client, std::string_view bytes) {
     Room* room = RoomOf(client);
-    if (!room) return;
+    Member* member = room ? MemberOf(*room, client.actor) : nullptr;
+    if (!member) return;
     // Each update is checked whole: a view of another player, or a count that runs past the end, drops it all.
     BufferReader reader(bytes);
+    std::vector<std::pair<int32_t, std::string_view>> views;
     const uint8_t count = reader.Read<uint8_t>();
     for (uint8_t i = 0; i < count; ++i) {
-        if (RoomWire::OwnerOfView(reader.Read<int32_t>()) != client.actor) return;
-        reader.ReadBytes(reader.Read<uint16_t>());
+        const int32_t viewId = reader.Read<int32_t>();
+        if (RoomWire::OwnerOfView(viewId) != client.actor) return;
+        views.emplace_back(viewId, reader.ReadBytes(reader.Read<uint16_t>()));
     }
     if (!reader.Rest().empty()) return;
+    // A flood of them costs the others nothing: what waits is the latest of each view, in one datagram at most.
+    std::map<int32_t, std::string>& unsent = member->unsentViews;
+    for (const auto& [viewId, update] : views) unsent[viewId] = update;
+    size_t size = 1 + sizeof(int32_t) + 1;
+    for (const auto& [viewId, update] : unsent) size += sizeof(int32_t) + sizeof(uint16_t) + update.size();
+    if (unsent.size() > UINT8_MAX || size > RoomWire::MaxMessageBytes) {
+        unsent.clear();
+        for (const auto& [viewId, update] : views) unsent[viewId] = update;
+    }
+    StreamViews(*room, *member);
+}
+
+void RoomServer::StreamViews(const Room& room, Member& member) {
+    if (member.unsentViews.empty() || member.peer == 0 || !m_Streams.Take(member.nickname, m_Now)) return;
     std::string forwarded(1, static_cast<char>(RoomWire::Kind::Stream));
-    const int32_t actor = client.actor;
+    const int32_t actor = member.actor;
     forwarded.append(reinterpret_cast<const char*>(&actor), sizeof(actor));
-    forwarded += bytes;
+    forwarded += static_cast<char>(member.unsentViews.size());
+    for (const auto& [viewId, update] : std::exchange(member.unsentViews, {})) {
+        const auto length = static_cast<uint16_t>(update.size());
+        forwarded.append(reinterpret_cast<const char*>(&viewId), sizeof(viewId));
+        forwarded.append(reinterpret_cast<const char*>(&length), sizeof(length));
+        forwarded += update;
+    }
     std::vector<PeerId> peers;
-    for (const Member& member : room->members) {
-        if (member.peer != 0 && member.actor != client.actor) peers.push_back(member.peer);
+    for (const Member& other : room.members) {
+        if (other.peer != 0 && other.actor != member.actor) peers.push_back(other.peer);
     }
     m_Link.Send(peers, forwarded, Delivery::Latest);
 }

@@ -82,6 +82,10 @@ struct RoomServiceSettings {
     /// The pace at which the room hears each player's property changes: beyond it his changes wait, later values
     /// taking the place of earlier ones, and go together when it allows. A game changes them at a join or a rename.
     RateLimit propertyChangeRate{.burst = 10, .perSecond = 1};
+    /// The pace at which the room hears each member's view streams: beyond it his updates wait, the latest of each
+    /// view taking the place of an earlier one, and go together when it allows. A game streams its car ten times a
+    /// second.
+    RateLimit streamRate{.burst = 30, .perSecond = 30};
     /// Likewise for the statuses that each player's followers hear: beyond the pace only his latest goes, when it
     /// allows. A game sets one as it comes and as it goes in and out of a game.
     RateLimit statusRate{.burst = 10, .perSecond = 1};
@@ -174,6 +178,8 @@ private:
         std::string token;
         /// Changes of its properties that the room has not heard yet, for the pace of its changes.
         Json unheardProperties = Json::object();
+        /// The latest update of each of its views that the room has not heard yet, for the pace of its streams.
+        std::map<int32_t, std::string> unsentViews;
         /// When he joined, on the steady clock: his stay is as long as it was, whatever the wall clock did meanwhile.
         TimeSpan joined;
     };
@@ -287,6 +293,8 @@ private:
     bool TakeCall(const Client& client, const Room& room, int target, int targetActor);
     void OnFindFriends(Client& client, const Json& request);
     void OnStream(Client& client, std::string_view bytes);
+    /// Sends the room the member's updates that it has not heard, if the pace of his streams allows it now.
+    void StreamViews(const Room& room, Member& member);
     void OnSubscribe(Client& client, const Json& request);
     void OnUnsubscribe(Client& client, const Json& request);
     /// Whether the client may hear one more channel, within its player's share and its address's.
@@ -384,6 +392,7 @@ private:
     RateLimits m_PropertyChanges{m_Settings.propertyChangeRate};
     RateLimits m_IdentityReads{m_Settings.propertyChangeRate};
     RateLimits m_Statuses{m_Settings.statusRate};
+    RateLimits m_Streams{m_Settings.streamRate};
 };
 
 }  // namespace NORV::LocalServices

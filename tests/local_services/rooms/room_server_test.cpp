@@ -1044,19 +1044,35 @@ TEST_F(RoomServerTest, AMasterWhoseConnectionFellSilentLeavesAtOnceWithItsCar) {
     EXPECT_EQ(Last(3, "JoinRoomFailed")["code"], Code::NotAllowed);
 }
 
-TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockAnswers) {
-    TwoInRoom("a", "b");
-    const auto stream = [](int32_t viewId, std::string_view bytes) {
-        BufferWriter writer(256);
-        writer.Write(static_cast<uint8_t>(RoomWire::Kind::Stream));
-        writer.Write<uint8_t>(1);
+/// A stream datagram of one update for each of those views.
+std::string StreamOf(std::initializer_list<std::pair<int32_t, std::string_view>> views) {
+    BufferWriter writer(256);
+    writer.Write(static_cast<uint8_t>(RoomWire::Kind::Stream));
+    writer.Write(static_cast<uint8_t>(views.size()));
+    for (const auto& [viewId, bytes] : views) {
         writer.Write(viewId);
         writer.Write(static_cast<uint16_t>(bytes.size()));
         writer.WriteBytes(bytes);
-        return writer.Bytes();
-    };
-    server.OnMessage(1, stream(1001, "abc"));
-    server.OnMessage(1, stream(2001, "forged"));
+    }
+    return writer.Bytes();
+}
+
+/// The updates of a forwarded stream, by view id.
+std::map<int32_t, std::string> ViewsOf(std::string_view forwarded) {
+    BufferReader reader(forwarded.substr(1 + sizeof(int32_t)));
+    std::map<int32_t, std::string> views;
+    const uint8_t count = reader.Read<uint8_t>();
+    for (uint8_t i = 0; i < count; ++i) {
+        const int32_t viewId = reader.Read<int32_t>();
+        views[viewId] = reader.ReadBytes(reader.Read<uint16_t>());
+    }
+    return views;
+}
+
+TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockAnswers) {
+    TwoInRoom("a", "b");
+    server.OnMessage(1, StreamOf({{1001, "abc"}}));
+    server.OnMessage(1, StreamOf({{2001, "forged"}}));
     ASSERT_EQ(link.streams[2].size(), 1u);
     EXPECT_TRUE(link.streams[1].empty());
     BufferReader reader(link.streams[2][0]);
@@ -1071,6 +1087,45 @@ TEST_F(RoomServerTest, StreamsGoToTheOthersOnlyForTheSendersOwnViewsAndTheClockA
     server.OnMessage(2, std::string(1, static_cast<char>(RoomWire::Kind::Request)) + "{not json");
     EXPECT_EQ(link.closed[2], static_cast<uint32_t>(RoomWire::CloseCode::Malformed));
     EXPECT_EQ(Last(1, "PlayerAway")["actor"], 2);
+}
+
+TEST_F(RoomServerTest, AMembersFloodOfStreamsReachesTheRoomAtAGamesPaceWithTheLatestOfEachView) {
+    Connect(1, "flooder");
+    Request(1, CreateRequest("Room", "", 8));
+    for (PeerId peer = 2; peer <= 4; ++peer) {
+        Connect(peer, fmt::format("player{}", peer));
+        Request(peer, {{"op", "JoinRoom"}, {"name", "Room"}});
+    }
+    // An honest game streams its car ten times a second: each update reaches the others as it comes.
+    for (int i = 0; i < 30; ++i) {
+        server.Update(i / 10.0);
+        server.OnMessage(2, StreamOf({{2001, std::to_string(i)}}));
+    }
+    ASSERT_EQ(link.streams[3].size(), 30u);
+    EXPECT_EQ(ViewsOf(link.streams[3].back()).at(2001), "29");
+
+    // The flooder sends two views' updates as fast as he can, each alone in its datagram.
+    server.Update(10);
+    link.streams.clear();
+    for (int i = 0; i < 2000; ++i) {
+        server.OnMessage(1, StreamOf({{1001 + i % 2, std::to_string(i)}}));
+        if (i == 1000) server.OnMessage(2, StreamOf({{2001, "honest"}}));
+    }
+    EXPECT_LE(link.streams[3].size(), 40u) << "each of his datagrams reached every member";
+    EXPECT_EQ(link.streams[4].size(), link.streams[3].size());
+    EXPECT_EQ(ViewsOf(link.streams[4].back()).count(2001), 1u) << "the honest player's update went at once";
+
+    // What waited goes together once the pace allows: the latest update of each of his views, and no stale one after.
+    for (double now = 10.01; now < 11; now += 0.01) server.Update(now);
+    std::map<int32_t, std::string> latest;
+    for (const std::string& forwarded : link.streams[3]) {
+        if (forwarded.substr(1, sizeof(int32_t)) != std::string("\1\0\0\0", 4)) continue;
+        for (auto& [viewId, update] : ViewsOf(forwarded)) latest[viewId] = update;
+    }
+    EXPECT_EQ(latest, (std::map<int32_t, std::string>{{1001, "1998"}, {1002, "1999"}}));
+    const size_t heard = link.streams[3].size();
+    for (double now = 11; now < 13; now += 0.01) server.Update(now);
+    EXPECT_EQ(link.streams[3].size(), heard) << "nothing more was sent";
 }
 
 TEST_F(RoomServerTest, TheChatOfAPlayerBannedFromItReachesNobody) {
