@@ -534,6 +534,30 @@ TEST_F(DiskSpaceTest, PicturesOfAFewBytesCountWhatTheyTakeOfTheDiskInTheCrowdedB
     EXPECT_EQ(Write("127.0.18.3", newcomer, "Design", 200'000).status, 200);
 }
 
+TEST_F(DiskSpaceTest, TheFoldersThatAnUploadMakesCountAgainstItsAddressAsItsFileDoes) {
+    // Each upload of a guest goes into a folder of its own, seventy folders deep: each folder takes a block of a disk
+    // as a file does, seventy for each picture of one block.
+    const std::string guest = Ticket(NewGuest("127.0.20.1"));
+    const std::uint64_t before = services->Store().HeldBy("127.0.20.1");
+    for (int upload = 0; upload < 20; ++upload) {
+        Json body = UploadFileBody(guest, 43);
+        std::string path = fmt::format("u{}", upload);
+        while (path.size() < 150) path += "/d";
+        body["path"] = path;
+        ASSERT_EQ(
+            PostFrom("127.0.20.1", port, "/upload-file", services->Secrets().client.UploadToken, body.dump()).status,
+            200);
+    }
+    // What the uploads made, a block for each folder and for each file's blocks.
+    std::uint64_t made = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(disk.Path() / "services" / "uploads"))
+        made += entry.is_directory() ? 4096 : (entry.file_size() + 4095) / 4096 * 4096;
+    const std::uint64_t held = services->Store().HeldBy("127.0.20.1") - before;
+    EXPECT_GE(held, made) << "the folders count for nothing";
+    Start();
+    EXPECT_EQ(services->Store().HeldBy("127.0.20.1"), before + held) << "nor after a restart";
+}
+
 /// A disk of 100 MiB that one player has to himself, and the bound sized to it.
 TEST(LonePlayerDiskTest, ALonePlayerOnARoomyDiskSavesAgainAndAgain) {
     TemporaryFolder folder;

@@ -45,16 +45,29 @@ std::uintmax_t KeptBytes(std::uintmax_t size) {
     return (size + FileBlockBytes - 1) / FileBlockBytes * FileBlockBytes;
 }
 
-/// What the files under the folder hold, or with `inWholeBlocks` what they take of the disk.
+/// What the files under the folder hold, or with `inWholeBlocks` what they and the folders among them take of the disk.
 std::uintmax_t FolderBytes(const std::filesystem::path& folder, bool inWholeBlocks = false) {
     std::uintmax_t total = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (inWholeBlocks && entry.is_directory(error)) total += FileBlockBytes;
         // A file that went meanwhile has no size, which reads as the largest number.
         if (!entry.is_regular_file(error)) continue;
         if (const std::uintmax_t size = entry.file_size(error); !error) total += inWholeBlocks ? KeptBytes(size) : size;
     }
     return total;
+}
+
+/// The folders that a file written at `file` makes below `top`, which are not there yet: each takes a block of the
+/// disk, as a file does, so that a path of many folders counts what it takes.
+std::uintmax_t NewFolders(const std::filesystem::path& top, const std::filesystem::path& file) {
+    std::uintmax_t count = 0;
+    std::error_code error;
+    for (std::filesystem::path folder = file.lexically_normal().parent_path();
+         folder != top && folder.has_relative_path() && !std::filesystem::exists(folder, error);
+         folder = folder.parent_path())
+        ++count;
+    return count;
 }
 
 /// "png", "jpg" or "gif"; empty for anything else.
@@ -127,7 +140,8 @@ HttpAnswer PictureService::Upload(const HttpCall& call, bool isImageForm) const 
     if (!IsPlainPath(name)) return Failure(400, "The path is not a plain relative one");
     KnowPlayerBytes(*playerId);
     const std::uintmax_t size = bytes->size();
-    const std::uintmax_t kept = KeptBytes(size);
+    const std::uintmax_t kept =
+        KeptBytes(size) + NewFolders(m_UploadFolder.lexically_normal(), m_UploadFolder / name) * FileBlockBytes;
     {
         // Counted and reserved at once, so that uploads on their way together keep every bound exactly.
         const std::lock_guard lock(m_UploadMutex);
@@ -168,8 +182,9 @@ void PictureService::HoldStoredUploads(
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_UploadFolder, error)) {
         if (!entry.is_directory(error)) continue;
+        // The player's own folder is one of those that his first upload made.
         if (const std::optional<std::string> address = addressOf(entry.path().filename().string()))
-            m_Store.Hold(*address, FolderBytes(entry.path(), true));
+            m_Store.Hold(*address, FileBlockBytes + FolderBytes(entry.path(), true));
     }
 }
 
