@@ -4,10 +4,13 @@
 #include "platform/canvas/controls.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "probes/probes.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/game_play_car_group.h"
 #include "ui/screens/hud/game_play_character_group.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -68,6 +71,15 @@ void AddHudProbes(Driver& driver) {
             covered += (covered.empty() ? "" : " ") + button.Name();
         }
         return covered;
+    });
+    // The canvas units between the drift's hold bar and the ink of the word beneath it that says whether the drift was
+    // kept; null while the word does not show.
+    driver.AddProbe("hud.drift_outcome_clearance", []() -> Driver::Value {
+        const Ref<DriftPointCollectionPopup> popup = Scenes::FindFirst<DriftPointCollectionPopup>();
+        if (!popup || !popup->outcomeText->Object().IsActive()) return nullptr;
+        RectTransform& word = RectTransform::Of(popup->outcomeText->Object());
+        const float inkTop = word.LocalToWorld().Around(popup->outcomeText->InkRect()).Max().y;
+        return (RectTransform::Of(popup->driftSlider->Object()).WorldRect().y - inkTop) / Canvas::ScaleFactor();
     });
     driver.AddProbe("hud.routePoints", [] { return Asset<NavPathData>()->Value().uiPath.size(); });
     // The controls on screen that the arrow that leads the way, its ring or its distance lies over, by name; blank

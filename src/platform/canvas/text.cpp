@@ -1,5 +1,7 @@
 #include "platform/canvas/text.h"
 
+#include <limits>
+
 #include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_painter.h"
@@ -134,6 +136,28 @@ bool Text::IsCut() {
 
 float Text::ShownFontSize() {
     return FitInto(Rectangle().Size()).fontSize;
+}
+
+Rect Text::InkRect() {
+    const Rect rect = Rectangle().LocalRect();
+    if (CharacterCount() == 0) return {};
+    FitInto(rect.Size());
+    Vector2 least(std::numeric_limits<float>::max()), most(std::numeric_limits<float>::lowest());
+    for (const TextLine& line : m_Fitted->text.lines) {
+        const Vector2 origin = LineOrigin(line, rect, false);
+        for (const PlacedGlyph& glyph : line.glyphs) {
+            if (glyph.character >= static_cast<uint32_t>(m_MaxVisibleCharacters)) continue;
+            const AtlasGlyph shape = GlyphAtlas::Shared().Find(glyph.face, glyph.glyph);
+            if (shape.IsBlank()) continue;
+            const float size = m_Fitted->fontSize * m_Shaped->SpanAt(glyph.character).scale;
+            const Vector2 pen = origin + glyph.offset * m_Fitted->fontSize;
+            // The atlas keeps a spread of distance field around each glyph's edge.
+            const float spread = GlyphAtlas::SpreadEms;
+            least = glm::min(least, pen + Vector2(shape.left + spread, shape.bottom + spread) * size);
+            most = glm::max(most, pen + Vector2(shape.right - spread, shape.top - spread) * size);
+        }
+    }
+    return least.x > most.x ? Rect() : Rect::FromCorners(least, most);
 }
 
 Vector2 Text::LineOrigin(const TextLine& line, const Rect& rect, bool mirrored) const {

@@ -62,6 +62,8 @@ public:
     bool IsCut();
     /// The size that it is drawn at in its rectangle, below FontSize() where it had to shrink to fit.
     float ShownFontSize();
+    /// What its letters' ink covers, in its rectangle's own space as drawn unmirrored; empty without letters.
+    Rect InkRect();
 
     /// The id of the <link> under a point of the screen; empty when there is none.
     std::string LinkAt(Vector2 screenPoint);

@@ -76,6 +76,8 @@ void AddDriftPopup(Kit::Box hud) {
     view.driftSlider = block.ProgressBar().Width(HoldBarWidth);
     view.driftSlider->SetShadow({});
     view.outcomeText = block.Heading().Named("DriftOutcome").Shadowed();
+    // Air under the bar, which the marks stacked above Arabic letters would otherwise touch.
+    view.outcomeText->SetMargin({0, Kit::Space::Normal});
     view.outcomeText->Object().SetActive(false);
 
     view.vfxController = popup.Add<DriftPointsUiVfxController>();
