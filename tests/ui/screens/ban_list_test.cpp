@@ -5,9 +5,12 @@
 #include "local_services/backend/player.h"
 #include "local_services/service_host.h"
 #include "local_services/storage/database.h"
+#include "platform/canvas/controls.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/localization/localization.h"
 #include "social/data/banned_users_data.h"
+#include "social/data/chat_messages.h"
 #include "social/data/moderation_records.h"
 #include "support/game_fixture.h"
 #include "ui/framework/views/velkor_ui_manager.h"
@@ -85,6 +88,43 @@ TEST_F(BanListTest, AFailedLookUpIsAskedAgainRatherThanKeptAsAGuest) {
     ASSERT_TRUE(Cached(id));
     EXPECT_EQ(*Cached(id), "Sara Dunes");
 }
+
+// The centre of an object's box on the screen, across.
+float CentreAcross(SceneObject& object) {
+    const Rect box = object.GetComponent<RectTransform>()->WorldRect();
+    return (box.Min().x + box.Max().x) / 2;
+}
+
+class BanPopupLookTest : public Testing::GameTest, public testing::WithParamInterface<const char*> {};
+
+// The row of the banned player's id reads as the rows beneath it do, its label first: in the Arabic game its label
+// stood on the left and the id on the right, the other way round from the ban's kind and hours.
+TEST_P(BanPopupLookTest, TheIdsLabelStandsOnTheSameSideAsTheOtherLabels) {
+    TakeLook({1280, 720, GetParam()});
+    Play("include steps/sign_in.scenario\nwait view HomeView\nwait gone SceneLoaderView");
+    auto line = std::make_shared<ChannelTextMessage>();
+    line->senderId = "5A5A5A5A5A5A5A5A";
+    line->senderName = "Sara Dunes";
+    line->message = "spam";
+    ViewManagerOf(ViewLayer::Global)
+        ->ShowView<BanView>(BanViewData{.banViewType = BanViewType::BanPopup, .chatMessage = line});
+    Play("wait view BanView\nwait shown BanType\nwait 0.5");
+    PlayerBanPopup& popup =
+        *ViewManagerOf(ViewLayer::Global)->GetView<BanView>()->GetComponentInChildren<PlayerBanPopup>();
+    const Ref<SceneObject> idRow = popup.playerId->Object().Parent();
+    const Ref<SceneObject> kindRow = popup.banTypeDropdown->Object().Parent();
+    ASSERT_TRUE(idRow && kindRow);
+    // Each row's label is its first text; which side it takes is the language's.
+    const Ref<Text> idLabel = idRow->GetComponentInChildren<Text>();
+    const Ref<Text> kindLabel = kindRow->GetComponentInChildren<Text>();
+    ASSERT_TRUE(idLabel && kindLabel && idLabel != popup.playerId);
+    const bool idLabelFirst = CentreAcross(idLabel->Object()) < CentreAcross(popup.playerId->Object());
+    const bool kindLabelFirst = CentreAcross(kindLabel->Object()) < CentreAcross(popup.banTypeDropdown->Object());
+    EXPECT_EQ(idLabelFirst, kindLabelFirst);
+    EXPECT_EQ(kindLabelFirst, !Localization::IsRightToLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BanPopupLookTest, testing::Values("en", "ar"));
 
 }  // namespace
 }  // namespace NORV::Velkor

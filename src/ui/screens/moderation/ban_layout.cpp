@@ -17,7 +17,7 @@ void BuildPopup(BanView& view, Box parent) {
     view.popupPart = part;
     PlayerBanPopup& popup = *part.Add<PlayerBanPopup>();
     view.playerBanPopup = &popup;
-    popup.playerId = part.Stat("Player Id", "badge").Unmirrored();
+    popup.playerId = part.Stat("Player Id", "badge");
     popup.banTypeDropdown =
         part.SettingRow("Ban Type", "block").Dropdown({&popup, &PlayerBanPopup::SetBanType}).Named("BanType");
     const auto hours = part.SettingRow("Ban Duration", "schedule");
