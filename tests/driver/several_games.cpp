@@ -18,6 +18,7 @@
 
 #include "driver/driver.h"
 #include "driver/script.h"
+#include "platform/base/json.h"
 #include "platform/base/text.h"
 #include "platform/scene/application.h"
 #include "support/lossy_relay.h"
@@ -208,8 +209,9 @@ public:
         if (command == "services" && words.Text(1) == "down") return StopServices();
         if (command == "services" && words.Text(1) == "up") return StartServices();
         if (command == "services" && words.Text(1) == "title") {
-            if (!m_Games.empty()) throw ScenarioFailure("\"services title\" comes before the first game");
-            return m_TitlePatches.push_back(words.Text(2) + "=" + words.Rest(3));
+            if (m_Services)
+                throw ScenarioFailure("\"services title\" comes before the first game or while the services are down");
+            return m_TitlePatches.push_back(words.Text(2) + "=" + WithPlayerIds(words.Rest(3)));
         }
         if (m_Current.empty()) throw ScenarioFailure("no game has been started: begin with a \"game NAME\" line");
         RunOn({m_Current}, line);
@@ -328,6 +330,27 @@ private:
                                                           m_Root / (name + ".err")));
         }
         m_Current = name;
+    }
+
+    /// "@A" in a title patch stands for the id of game A's player, as its own game holds it.
+    std::string WithPlayerIds(std::string patch) {
+        for (const auto& [name, game] : m_Games) {
+            const std::string mark = "\"@" + name + "\"";
+            if (patch.find(mark) == std::string::npos) continue;
+            game->Send("dump");
+            std::optional<std::string> dump;
+            const auto until = Steady::now() + LineLimit;
+            while (const std::optional<std::string> line = game->ReadLine(until)) {
+                if (*line == "ok") break;
+                if (line->starts_with("failed: ")) throw ScenarioFailure(name + ": " + line->substr(8));
+                if (line->starts_with("{")) dump = line;
+            }
+            const Json probes = dump ? ParseJson(*dump).value("probes", Json::object()) : Json::object();
+            const std::string id = probes.value("player.id", std::string());
+            if (id.empty()) throw ScenarioFailure(name + " has no player id yet: sign it in first");
+            patch = ReplaceAll(patch, mark, "\"" + id + "\"");
+        }
+        return patch;
     }
 
     /// "type code ADDRESS" reads the shared services' mailbox, which the games cannot see: it becomes the typing of
