@@ -48,6 +48,11 @@ public:
     /// Open files of the process that no player's connection is given, however many players call at once: room for
     /// the system's own servers' calls on their door, and for the database's readers and logs.
     static constexpr int ReservedFiles = 64;
+    /// What is kept back at least, where the limit of open files leaves too little room for all of the above: a
+    /// database reader with its log, a file that a call writes, and a few of the servers' calls.
+    static constexpr int LeastReservedFiles = 8;
+    /// Connections that one player's game has open at once, as it starts: what a start must leave room for.
+    static constexpr int OnePlayersFiles = 4;
 
     HttpHost();
     ~HttpHost();
@@ -76,6 +81,11 @@ public:
     int Start(const std::string& address, int port);
     /// The path of the servers' own door, the same across a stop; empty while there has been none.
     const std::filesystem::path& ServersDoor() const { return m_DoorPath; }
+    /// Divides the files that the process may still open, once every server of its own has started, between players'
+    /// connections and those kept back: `ReservedFiles` where there is room for as many players' files beside them,
+    /// otherwise half of what is free and at least `LeastReservedFiles`. Throws, naming the limit that would do, where
+    /// that leaves no room for `OnePlayersFiles`. Until it is called, `ReservedFiles` are kept back.
+    void ShareOpenFiles();
     /// Finishes the calls under way. The host can be started again.
     void Stop();
     bool IsRunning() const { return m_Server != nullptr; }
@@ -105,6 +115,8 @@ private:
     std::vector<std::unique_ptr<FairWorkers>> m_Workers;
     /// Those that answer the long requests that would otherwise go to the shared workers.
     std::unique_ptr<FairWorkers> m_LargeRequestWorkers;
+    /// The files at the top of the limit that players' connections are not given.
+    std::atomic<int> m_ReservedFiles = ReservedFiles;
     std::atomic<bool> m_IsStopping = false;
     /// Reads the requests.
     std::thread m_Thread;

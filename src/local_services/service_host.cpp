@@ -438,6 +438,10 @@ void ServiceHost::StopVoice() {
     m_Parts->voice.reset();
 }
 
+void ServiceHost::ShareOpenFiles() {
+    m_Parts->http.ShareOpenFiles();
+}
+
 void ServiceHost::Stop() {
     m_Parts->http.Stop();
 }

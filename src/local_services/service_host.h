@@ -88,6 +88,9 @@ public:
     /// The damaged logs that this start set aside, with what it kept of each.
     const std::vector<KeptLog>& KeptLogs() const { return m_KeptLogs; }
 
+    /// Once every server that the services run has started: divides the open files left between players and the
+    /// servers' own calls, or throws where that leaves no room for a player (see HttpHost::ShareOpenFiles).
+    void ShareOpenFiles();
     /// Stops listening, and comes back on the same port.
     void Stop();
     void Start();

@@ -580,8 +580,8 @@ TEST_F(HttpServicesTest, RefusesWrongTokensAndOversizedBodies) {
 /// The real program, on a free port.
 class ServicesProcess {
 public:
-    /// With room for only `files` open files at once, unless it is 0; then it must start, and `said`, the first line it
-    /// says on either of its outputs, is where it listens.
+    /// With room for only `files` open files at once, unless it is 0; then it must start. `said` is where it listens,
+    /// or else the last line that it said on either of its outputs as it stopped.
     explicit ServicesProcess(const std::filesystem::path& dataFolder, rlim_t files = 0) {
         std::string arguments[] = {Files::ExecutableFolder() / "velkor-services", "--port=0",
                                    "--data=" + dataFolder.string(), "--content=" + SmallTitle().string()};
@@ -606,7 +606,13 @@ public:
         const int failure = m_Id < 0 ? errno : 0;
         if (failure != 0) m_Id = 0;
         close(output[1]);
-        for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) said += letter;
+        // A warning may come before either.
+        for (std::string line; !said.starts_with("Listening on");) {
+            char letter = 0;
+            while (read(output[0], &letter, 1) == 1 && letter != '\n') line += letter;
+            if (!line.empty()) said = std::exchange(line, "");
+            if (letter != '\n' || files == 0) break;
+        }
         close(output[0]);
         if (failure != 0 || (files == 0 && said.empty())) throw std::runtime_error("velkor-services did not start");
         url = Split(said, ' ').back();
@@ -636,11 +642,35 @@ TEST(ServicesProcessTest, AStartWithRoomForTooFewFilesSaysSoWhereverItStops) {
         const TemporaryFolder folder;
         line = ServicesProcess(folder.Path(), files).said;
         if (line.starts_with("Listening on")) break;
-        EXPECT_THAT(line, testing::HasSubstr("Too many open files")) << "with room for " << files << " files";
+        EXPECT_THAT(line, testing::ContainsRegex("Too (many|few) open files")) << "with room for " << files << " files";
         refusals.push_back(line);
     }
     EXPECT_THAT(line, testing::StartsWith("Listening on"));
     EXPECT_GE(refusals.size(), 3u);
+}
+
+TEST(ServicesProcessTest, AStartWithRoomForFewFilesServesAPlayerOrSaysSoAndStops) {
+    // Each start either answers a new player's first calls or says that the files are too few, and how many would do:
+    // one that listened with no file left for a player's call told everybody that the services were busy.
+    int served = 0;
+    for (const rlim_t files : {16, 24, 32, 48, 64, 80, 96}) {
+        const TemporaryFolder folder;
+        ServicesProcess services(folder.Path(), files);
+        if (!services.said.starts_with("Listening on")) {
+            EXPECT_THAT(services.said, testing::ContainsRegex("open files.*ulimit -n [0-9]+")) << files << " files";
+            continue;
+        }
+        ++served;
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(Post(services.url, "/api/GetClientSettings", "", "{}").status, 200) << files << " files";
+        const Json signIn{{"Identity", {{"Kind", "CustomId"}, {"Value", "first-player"}}}, {"CreateAccount", true}};
+        const Reply login = Post(services.url, "/api/SignIn", "", signIn.dump());
+        EXPECT_EQ(login.status, 200) << files << " files";
+        EXPECT_EQ(Post(services.url, "/api/GetInventory", login.body.value("SessionTicket", ""), "{}").status, 200)
+            << files << " files";
+    }
+    // From 48 files on, at least, there is room enough for one.
+    EXPECT_GE(served, 4);
 }
 
 TEST(ServicesProcessTest, AKillLosesNoAcknowledgedPurchaseAndLeavesNoneHalfDone) {
