@@ -50,7 +50,8 @@ std::deque<std::string>::iterator FairWorkers::NextTurn(Clock::time_point now) {
         const Caller& caller = m_Callers.at(*turn);
         if (caller.running > best->running) continue;
         const double seconds = Faded(caller.usedSeconds, caller.at, now);
-        if (caller.running < best->running || seconds < bestSeconds) {
+        if (caller.running < best->running || seconds < bestSeconds ||
+            (seconds == bestSeconds && caller.jobs.size() < best->jobs.size())) {
             next = turn;
             best = &caller;
             bestSeconds = seconds;

@@ -3,7 +3,9 @@
 /// another caller's: a caller with fifty calls waiting delays someone else's one call by a turn, not by fifty. Of the
 /// callers that have calls waiting, the next turn goes to the one that has fewest of his own calls under way, and then
 /// to the one that has had the least of the workers' time lately, so that a caller who has not called for a while is
-/// answered at once however many others keep the workers busy, and those others share what is left evenly.
+/// answered at once however many others keep the workers busy, and those others share what is left evenly. Of callers
+/// as fresh as each other, such as a crowd that begins at once beside a newcomer, it goes to the one that asks the
+/// least: a newcomer with one call waits for the calls under way, not for one call of each of them.
 ///
 ///     FairWorkers workers(8);
 ///     workers.Enqueue(peerAddress, [=] { Answer(socket); });

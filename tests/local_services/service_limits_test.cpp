@@ -432,6 +432,37 @@ TEST_F(ServiceLimitsTest, ASignInFromAQuietAddressIsTakenInOverTheCallsOfACrowdT
     EXPECT_LE(place, 2 * static_cast<int>(AccountService::HashingWorkers));
 }
 
+TEST_F(ServiceLimitsTest, AQuietSignInIsHashedInTurnWithTheFirstSignInsOfACrowdOfFreshAddresses) {
+    // A crowd of addresses that the services have never answered begins two sign-ins each at once, and then a quiet
+    // address sends its one: each of them is as fresh as he is, but each asks twice what he asks, so he is hashed
+    // after those already under way, and not behind one sign-in of every address.
+    constexpr int Crowd = 150;
+    AddRiders(Crowd + 1);
+    std::vector<OpenCall> crowd(2 * Crowd);
+    std::vector<OpenCall*> calls;
+    for (size_t index = 0; index < crowd.size(); ++index) {
+        crowd[index].socket = SocketFrom(fmt::format("127.0.11.{}", index % Crowd + 1));
+        SendSignIn(crowd[index], static_cast<int>(index % Crowd));
+        calls.push_back(&crowd[index]);
+    }
+    // Until the services have read them all.
+    ReadAnswers(calls, 200);
+    OpenCall quiet{.socket = SocketFrom("127.0.12.1")};
+    SendSignIn(quiet, Crowd);
+    calls.push_back(&quiet);
+    for (int round = 0; round < 1200 && !quiet.isDone; ++round) ReadAnswers(calls, 50);
+    const auto before = std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() == 200; });
+    for (int round = 0; round < 1200 && !ReadAnswers(calls, 50); ++round) {
+    }
+    for (OpenCall* call : calls) ::close(call->socket);
+
+    std::cout << fmt::format("{} of the crowd's {} sign-ins were hashed before the quiet address's\n", before,
+                             crowd.size());
+    EXPECT_EQ(quiet.Code(), 200);
+    EXPECT_LE(before, 4 * static_cast<int>(AccountService::HashingWorkers));
+    EXPECT_EQ(std::ranges::count_if(crowd, [](const OpenCall& call) { return call.Code() == 200; }), 2 * Crowd);
+}
+
 TEST_F(ServiceLimitsTest, SignInsFromQuietAddressesAreNeverToldBusyBesideACrowdHoldingASocketEach) {
     // Each address of the crowd has signed in lately, and then holds one sign-in open, more of them than the services
     // may hold sockets for, and keeps sending more as its own are answered or turned away. Every address then holds
