@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "local_services/caller_weight.h"
@@ -73,6 +74,13 @@ constexpr size_t MostDoorBytes = 16 << 20;
 constexpr char DoorName[] = "servers.sock";
 /// The door's callers run on this machine, and their calls count as those of its loopback address.
 constexpr char DoorCaller[] = "127.0.0.1";
+/// A player sends his call as soon as he has connected, on a busy machine too: a connection that has not sent its
+/// whole call in this long is what a newcomer to a full server comes in over first, whether it said nothing or sends
+/// a byte now and then.
+constexpr auto SendingTime = std::chrono::seconds(1);
+/// How long a newcomer's connection is left to send its call before it is as open to be pushed out as those that
+/// have not sent theirs either: a caller's call follows his connection at once, on a phone's link too.
+constexpr auto ReadingTime = std::chrono::milliseconds(100);
 /// Once a request has been handed to a worker, the little that is still to be read or written must move on.
 constexpr int StreamTimeoutMs = 2000;
 constexpr int PollIntervalMs = 20;
@@ -242,6 +250,10 @@ public:
         const auto waiting = m_Waiting.find(address);
         return waiting == m_Waiting.end() ? 0 : waiting->second.open;
     }
+    bool HasCallsWaiting() {
+        const std::lock_guard lock(m_Mutex);
+        return std::ranges::any_of(m_Waiting, [](const auto& entry) { return !entry.second.tickets.empty(); });
+    }
     /// The addresses that have calls waiting for a worker.
     std::vector<std::string> WithCallsWaiting() {
         const std::lock_guard lock(m_Mutex);
@@ -352,12 +364,27 @@ void Refuse(int socket) {
 /// What an address holds of what is bounded, and how much the workers have answered of its calls lately: the greater
 /// claim gives up its own first. Of addresses that hold as much, it is the one whose calls the workers have answered
 /// the most lately: when a crowd holds one connection an address, as a quiet address does with its one sign-in, the
-/// crowd's calls go and not his, since a fresh quiet address has been answered nothing lately.
+/// crowd's calls go and not his, since a fresh quiet address has been answered nothing lately. Of those answered as
+/// much, it is the one whose oldest connection still being read has been so the longest, so that a newcomer who has
+/// just come, and is sending his call, is the last of them to go.
 struct Claim {
     size_t holds = 0;
     double answered = 0;
+    std::chrono::steady_clock::duration beingRead{};
     auto operator<=>(const Claim&) const = default;
 };
+
+/// When a connection that is still being read was taken in.
+template <typename Pending>
+std::chrono::steady_clock::time_point Accepted(const Pending& entry) {
+    return entry.deadline - RequestDeadline;
+}
+
+/// Whether a connection still being read has had its time to send its whole call, and has not.
+template <typename Pending>
+bool IsUnproven(const Pending& entry, std::chrono::steady_clock::time_point now) {
+    return !entry.isHeld && Accepted(entry) + SendingTime <= now;
+}
 
 /// Drops connections still on their way, each time the oldest of the address with the greatest claim on them (by
 /// count, or by bytes), while `isOver`.
@@ -368,6 +395,7 @@ void DropGreediest(std::list<Pending>& pending, WaitingCalls& waiting, bool byBy
         Claim claim;
         std::deque<typename std::list<Pending>::iterator> oldestFirst;
     };
+    const auto now = std::chrono::steady_clock::now();
     std::unordered_map<std::string, Held> held;
     for (auto entry = pending.begin(); entry != pending.end(); ++entry) {
         Held& caller = held[entry->address];
@@ -377,6 +405,7 @@ void DropGreediest(std::list<Pending>& pending, WaitingCalls& waiting, bool byBy
     std::vector<std::pair<Claim, Held*>> greatest;
     for (auto& [address, caller] : held) {
         caller.claim.answered = waiting.AnsweredLately(address);
+        caller.claim.beingRead = now - Accepted(*caller.oldestFirst.front());
         greatest.emplace_back(caller.claim, &caller);
     }
     const auto isLess = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -390,45 +419,95 @@ void DropGreediest(std::list<Pending>& pending, WaitingCalls& waiting, bool byBy
         caller.claim.holds -= byBytes ? entry->bytes.size() : 1;
         drop(entry);
         if (caller.oldestFirst.empty()) continue;
+        caller.claim.beingRead = now - Accepted(*caller.oldestFirst.front());
         greatest.emplace_back(caller.claim, &caller);
         std::ranges::push_heap(greatest, isLess);
     }
 }
 
-/// With every socket taken, makes room for a newcomer from `address` over a call of the address with the greatest
-/// claim on connections (waiting for a worker and still being read, counted together), if that address holds more
-/// than the newcomer's: its newest call that still waits for a worker, or else its oldest connection still being
-/// read. False when the newcomer's own address holds as many as any.
+/// With every socket taken, makes room for a newcomer from `address`, in this order:
+/// - over a connection still being read that has had `SendingTime` to send its whole call and has not, of the address
+///   with the greatest claim among those that hold one, its oldest;
+/// - over one that has had `ReadingTime`, likewise, if its address holds as many as the newcomer's then would: it is
+///   no more proven than he, whose call may be on its way;
+/// - over the newest call that waits for a worker of the address with the greatest claim on connections (waiting and
+///   still being read, counted together), if that claim stays greater than the newcomer's once he is in: a newcomer
+///   whose address has been answered more lately never comes in over a quiet address's one call.
+/// A newcomer who sends his whole call at once is so never pushed out for connections that hold their place without
+/// one. False when there is none of these, or when a connection that has not sent its call is still having its time.
 template <typename Pending, typename Drop>
-bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::string& address, const Drop& drop) {
-    std::unordered_map<std::string, size_t> held;
-    for (const Pending& entry : pending) ++held[entry.address];
-    std::vector<std::string> callers = waiting.WithCallsWaiting();
-    for (const auto& [caller, reading] : held) callers.push_back(caller);
-    const auto holds = [&](const std::string& caller) {
-        const auto reading = held.find(caller);
-        return waiting.Open(caller) + (reading == held.end() ? 0 : reading->second);
+bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::string& address,
+              std::chrono::steady_clock::time_point now, const Drop& drop) {
+    using Entry = typename std::list<Pending>::iterator;
+    struct Reading {
+        size_t count = 0;
+        std::optional<Entry> oldestUnsent;
+        std::optional<Entry> oldestUnproven;
     };
-    const size_t newcomers = holds(address);
+    // The list is oldest first.
+    std::unordered_map<std::string, Reading> reading;
+    for (auto entry = pending.begin(); entry != pending.end(); ++entry) {
+        Reading& caller = reading[entry->address];
+        ++caller.count;
+        if (entry->isHeld) continue;
+        if (!caller.oldestUnsent && Accepted(*entry) + ReadingTime <= now) caller.oldestUnsent = entry;
+        if (!caller.oldestUnproven && IsUnproven(*entry, now)) caller.oldestUnproven = entry;
+    }
+    const auto holds = [&](const std::string& caller) {
+        const auto found = reading.find(caller);
+        return waiting.Open(caller) + (found == reading.end() ? 0 : found->second.count);
+    };
+    const Claim newcomers{holds(address) + 1, waiting.AnsweredLately(address)};
+    // The oldest connection of the address with the greatest claim among those that hold one so far along.
+    const auto greatestOf = [&](std::optional<Entry> Reading::* along) {
+        std::optional<Entry> oldest;
+        Claim greatest;
+        for (const auto& [caller, read] : reading) {
+            const std::optional<Entry>& entry = read.*along;
+            if (!entry) continue;
+            const size_t holding = holds(caller);
+            if (oldest && holding < greatest.holds) continue;
+            if (const Claim claim{holding, waiting.AnsweredLately(caller), now - Accepted(**entry)};
+                !oldest || claim > greatest) {
+                oldest = entry;
+                greatest = claim;
+            }
+        }
+        return std::pair(oldest, greatest);
+    };
+
+    if (const auto [unproven, claim] = greatestOf(&Reading::oldestUnproven); unproven) {
+        drop(*unproven);
+        return true;
+    }
+    if (const auto [unsent, claim] = greatestOf(&Reading::oldestUnsent); unsent && claim.holds >= newcomers.holds) {
+        drop(*unsent);
+        return true;
+    }
+    // Nor is a call that waits for a worker pushed out while a connection that has not sent its call is still having
+    // its time: the newcomer is told to come back.
+    if (std::ranges::any_of(pending,
+                            [&](const Pending& entry) { return !entry.isHeld && Accepted(entry) + ReadingTime > now; }))
+        return false;
+    const std::vector<std::string> withCallsWaiting = waiting.WithCallsWaiting();
     const std::string* greediest = nullptr;
     Claim greatest;
-    for (const std::string& caller : callers) {
+    for (const std::string& caller : withCallsWaiting) {
         const size_t holding = holds(caller);
         if (holding < greatest.holds) continue;
-        const Claim claim{holding, waiting.AnsweredLately(caller)};
-        if (claim > greatest) {
+        const auto read = reading.find(caller);
+        const std::optional<Entry> oldest = read == reading.end() ? std::nullopt : read->second.oldestUnsent;
+        if (const Claim claim{holding, waiting.AnsweredLately(caller),
+                              oldest ? now - Accepted(**oldest) : Claim{}.beingRead};
+            claim > greatest) {
             greediest = &caller;
             greatest = claim;
         }
     }
-    if (!greediest || greatest.holds <= newcomers) return false;
-    if (const int socket = waiting.ShedNewest(*greediest); socket >= 0) {
-        Refuse(socket);
-        return true;
-    }
-    const auto oldest = std::ranges::find(pending, *greediest, &Pending::address);
-    if (oldest == pending.end()) return false;
-    drop(oldest);
+    if (!greediest || !(greatest > newcomers)) return false;
+    const int socket = waiting.ShedNewest(*greediest);
+    if (socket < 0) return false;
+    Refuse(socket);
     return true;
 }
 
@@ -536,6 +615,8 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
     // Kept open for the moment when the process may open no more: given up, it lets the next connection in.
     int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     bool isAcceptBlocked = false;
+    // Whether the last newcomer found every player's file taken.
+    bool isAtShare = false;
     // The door's newcomers wait until its oldest connection has had its time: it is looked at after the interval.
     bool isDoorFull = false;
     std::vector<pollfd> polled;
@@ -641,6 +722,16 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
         if (!(polled[0].revents & POLLIN) && !(wasBlocked && spare >= 0)) continue;
         const int firstReserved = FirstReservedFile(reservedFiles);
         for (int accepted = 0; accepted < AcceptsPerRound; ++accepted) {
+            // While every player's file is taken and the connections that have not sent their calls have not yet had
+            // their time, newcomers wait in the system's queue, which costs no file: let in, they would push out the
+            // newcomers just taken in, or a call that waits for a worker.
+            if (isAtShare) {
+                const auto unsent = std::ranges::find_if(pending, [](const Pending& entry) { return !entry.isHeld; });
+                if (unsent != pending.end() && Accepted(*unsent) + ReadingTime > now) {
+                    isAcceptBlocked = true;
+                    break;
+                }
+            }
             int socket = AcceptFrom(server.ListeningSocket(), peer, peerSize);
             // Every socket that the process may open is taken, by the crowd's calls that wait for a worker: the
             // spare takes the next connection in, rather than leave it in the system's queue behind theirs.
@@ -659,10 +750,15 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
             // Players hold no more than the files below those kept back: beyond them, as with none left at all, a
             // newcomer comes in only over what the address holding the most has.
             const bool isOverShare = socket >= firstReserved;
-            if ((isFull || isOverShare) && !MakeRoom(pending, *waiting, address, drop)) {
+            isAtShare = isFull || isOverShare;
+            if ((isFull || isOverShare) && !MakeRoom(pending, *waiting, address, now, drop)) {
                 Refuse(socket);
             } else {
-                pending.push_back({isOverShare ? Lowered(socket) : socket, now + RequestDeadline, {}, address});
+                // Its own moment, which orders it after those taken in before it in this round.
+                pending.push_back({isOverShare ? Lowered(socket) : socket,
+                                   std::chrono::steady_clock::now() + RequestDeadline,
+                                   {},
+                                   address});
             }
             if (isFull) spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         }

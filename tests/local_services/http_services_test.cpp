@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -671,6 +672,64 @@ TEST(ServicesProcessTest, AStartWithRoomForFewFilesServesAPlayerOrSaysSoAndStops
     }
     // From 48 files on, at least, there is room enough for one.
     EXPECT_GE(served, 4);
+}
+
+TEST(ServicesProcessTest, AQuietSignInIsNeverPushedOutForACrowdOfAddressesEachHoldingAnUnfinishedCall) {
+    // With room for 256 open files, 300 addresses that the services have never answered each hold one call that they
+    // never finish, more than the services have sockets for, and open another as soon as theirs is closed. Each holds
+    // as many as a quiet address whose whole sign-in has just come: the crowd's unfinished calls must go, not his,
+    // whether his address is new or was answered a moment before the crowd came.
+    std::signal(SIGPIPE, SIG_IGN);
+    constexpr int Crowd = 300, Quiet = 12;
+    const TemporaryFolder folder;
+    ServicesProcess services(folder.Path(), 256);
+    ASSERT_THAT(services.said, testing::StartsWith("Listening on"));
+    const int port = std::stoi(Split(services.url, ':').back());
+    const auto quiet = [](int number) { return fmt::format("127.4.0.{}", number + 1); };
+    for (int number = 1; number < Quiet; number += 2)
+        ASSERT_EQ(PostFrom(quiet(number), port, "/api/GetClientSettings", "", "{}").status, 200);
+    std::atomic<bool> isDone = false;
+    std::atomic<int> held = 0, pushedOut = 0;
+    std::jthread crowd([&] {
+        std::vector<pollfd> sockets(Crowd);
+        const auto hold = [&](int number) {
+            const int socket = SocketFrom(fmt::format("127.3.{}.{}", number / 200, number % 200 + 1));
+            sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+            server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) == 0) {
+                constexpr std::string_view Head = "POST /api/SignIn HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+                ::send(socket, Head.data(), Head.size(), MSG_NOSIGNAL);
+            }
+            sockets[number] = {.fd = socket, .events = POLLIN};
+        };
+        for (int number = 0; number < Crowd; ++number) hold(number);
+        held = Crowd;
+        for (int round = 0; round < 100'000 && !isDone; ++round) {
+            if (::poll(sockets.data(), sockets.size(), 20) <= 0) continue;
+            for (int number = 0; number < Crowd; ++number) {
+                if (!sockets[number].revents) continue;
+                ::close(sockets[number].fd);
+                ++pushedOut;
+                hold(number);
+            }
+        }
+        for (const pollfd& socket : sockets) ::close(socket.fd);
+    });
+    for (int round = 0; round < 500 && (held < Crowd || pushedOut < Crowd - 200); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    const Json signIn{{"Identity", {{"Kind", "CustomId"}, {"Value", "quiet"}}}, {"CreateAccount", true}};
+    std::vector<int> codes;
+    for (int number = 0; number < Quiet; ++number) {
+        codes.push_back(PostFrom(quiet(number), port, "/api/SignIn", "", signIn.dump()).status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    isDone = true;
+    crowd.join();
+    std::cout << fmt::format("The crowd's unfinished calls were pushed out {} times\n", pushedOut.load());
+    EXPECT_THAT(codes, testing::Each(200));
+    EXPECT_GT(pushedOut, Crowd - 200);
+    EXPECT_EQ(services.Stop(SIGTERM), 0);
 }
 
 TEST(ServicesProcessTest, AKillLosesNoAcknowledgedPurchaseAndLeavesNoneHalfDone) {
