@@ -298,6 +298,50 @@ BENCHMARK(PasswordSignInBesideAddressesSigningIn)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+/// A sign-in with a password from a fresh address, sent just after as many fresh addresses as the argument have each
+/// begun two sign-ins of their own at once, to accounts of their own with their right passwords: its wait as a crowd
+/// begins, before any address of it has had the hashing workers' time. Each round has a crowd and a quiet address that
+/// the services have not seen, and waits for the crowd's answers before the next.
+void PasswordSignInAsACrowdOfAddressesBegins(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    TestServices services(SmallTitle());
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const int crowdSize = static_cast<int>(state.range(0));
+    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
+    {
+        Database data(services.Path() / "backend.db");
+        const std::string hash = HashPassword("Dunes2030");
+        data.Transact([&] {
+            for (int number = 0; number <= crowdSize; ++number)
+                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
+        });
+    }
+    const auto login = [&](const std::string& from, int number) {
+        return PostFrom(from, port, "/account/login", services.Secrets().client.AccountApiToken,
+                        Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump());
+    };
+    std::vector<double> signIns;
+    int refused = 0;
+    for (int round = 0; auto _ : state) {
+        const int subnet = 100 + round++;
+        std::vector<std::jthread> crowd;
+        for (int call = 0; call < 2 * crowdSize; ++call)
+            crowd.emplace_back([&, number = call % crowdSize] { login(AddressOf(number, subnet), number); });
+        // Until the crowd's calls have come.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        signIns.push_back(SecondsOf(
+            [&] { refused += login(fmt::format("127.0.{}.250", subnet), crowdSize).body.value("code", 0) != 200; }));
+        crowd.clear();
+    }
+    ReportLatency(state, "sign_in", signIns);
+    state.counters["refused"] = refused;
+}
+BENCHMARK(PasswordSignInAsACrowdOfAddressesBegins)
+    ->Arg(150)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 /// The real services as a program of their own, on a free port, started with room for only `sockets` open files:
 /// the most that their host lets them hold.
 class ServicesProcess {
