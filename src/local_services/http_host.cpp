@@ -21,6 +21,7 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "local_services/caller_weight.h"
@@ -426,8 +427,9 @@ void DropGreediest(std::list<Pending>& pending, WaitingCalls& waiting, bool byBy
 }
 
 /// With every socket taken, makes room for a newcomer from `address`, in this order:
-/// - over a connection still being read that has had `SendingTime` to send its whole call and has not, of the address
-///   with the greatest claim among those that hold one, its oldest;
+/// - over a connection still being read that has had `SendingTime` to send its whole call and has not: of the
+///   address that holds the most connections among those that hold one, and of those that hold as many, of the one
+///   whose connection has had the longest, that oldest one;
 /// - over one that has had `ReadingTime`, likewise, if its address holds as many as the newcomer's then would: it is
 ///   no more proven than he, whose call may be on its way;
 /// - over the newest call that waits for a worker of the address with the greatest claim on connections (waiting and
@@ -458,29 +460,30 @@ bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::str
         return waiting.Open(caller) + (found == reading.end() ? 0 : found->second.count);
     };
     const Claim newcomers{holds(address) + 1, waiting.AnsweredLately(address)};
-    // The oldest connection of the address with the greatest claim among those that hold one so far along.
+    // Of the addresses that hold a connection so far along, the oldest of the one that holds the most, and of those
+    // that hold as many, the one whose connection has had the longest to send its call; with what it holds.
     const auto greatestOf = [&](std::optional<Entry> Reading::* along) {
         std::optional<Entry> oldest;
-        Claim greatest;
+        std::tuple<size_t, std::chrono::steady_clock::duration, double> greatest;
         for (const auto& [caller, read] : reading) {
             const std::optional<Entry>& entry = read.*along;
             if (!entry) continue;
             const size_t holding = holds(caller);
-            if (oldest && holding < greatest.holds) continue;
-            if (const Claim claim{holding, waiting.AnsweredLately(caller), now - Accepted(**entry)};
+            if (oldest && holding < std::get<0>(greatest)) continue;
+            if (const auto claim = std::tuple(holding, now - Accepted(**entry), waiting.AnsweredLately(caller));
                 !oldest || claim > greatest) {
                 oldest = entry;
                 greatest = claim;
             }
         }
-        return std::pair(oldest, greatest);
+        return std::pair(oldest, std::get<0>(greatest));
     };
 
-    if (const auto [unproven, claim] = greatestOf(&Reading::oldestUnproven); unproven) {
+    if (const auto [unproven, held] = greatestOf(&Reading::oldestUnproven); unproven) {
         drop(*unproven);
         return true;
     }
-    if (const auto [unsent, claim] = greatestOf(&Reading::oldestUnsent); unsent && claim.holds >= newcomers.holds) {
+    if (const auto [unsent, held] = greatestOf(&Reading::oldestUnsent); unsent && held >= newcomers.holds) {
         drop(*unsent);
         return true;
     }
