@@ -68,6 +68,8 @@ struct Library {
         if (IsBlank(texts.ar)) return "lacks its Arabic text";
         if (PlaceholdersOf(texts.en) != PlaceholdersOf(texts.ar)) return "has different placeholders in each language";
         if (PlaceholdersOf(texts.en) != PlaceholdersOf(kept.en)) return "has other placeholders in an earlier file";
+        // The earlier file's texts are the ones shown, so a screen that wrote its own would never show them.
+        if (texts.en != kept.en || texts.ar != kept.ar) return "has other texts in an earlier file";
         return nullptr;
     }
 

@@ -30,7 +30,7 @@ void BuildPopup(BanView& view, Box parent) {
     const Box reason = part.Column(Space::Tight);
     popup.reasonGroup = reason;
     popup.banReason = reason.TextField("Ban Reason Hint", "edit_note").Named("BanReason");
-    part.DangerButton("Ban Player", {&popup, &PlayerBanPopup::OnBan}, "gavel").Named("BanPlayer");
+    part.DangerButton("Ban Button", {&popup, &PlayerBanPopup::OnBan}, "gavel").Named("BanPlayer");
 }
 
 void BuildBanItem(Box parent, BanDetailItem& item, ModuleBanType type, Key title) {
