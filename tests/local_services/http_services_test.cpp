@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "social/data/profile_events.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <future>
@@ -614,11 +615,25 @@ public:
             if (!line.empty()) said = std::exchange(line, "");
             if (letter != '\n' || files == 0) break;
         }
-        close(output[0]);
+        // What it says later is read and let go, so that a warning never finds its output closed, which would end it.
+        m_Output = output[0];
+        m_Drain = std::jthread([this](const std::stop_token& stop) {
+            std::array<char, 4096> chunk;
+            while (!stop.stop_requested()) {
+                pollfd entry{.fd = m_Output, .events = POLLIN};
+                if (::poll(&entry, 1, 50) > 0 && ::read(m_Output, chunk.data(), chunk.size()) <= 0) break;
+            }
+        });
         if (failure != 0 || (files == 0 && said.empty())) throw std::runtime_error("velkor-services did not start");
         url = Split(said, ' ').back();
     }
-    ~ServicesProcess() { Stop(SIGKILL); }
+    ServicesProcess(const ServicesProcess&) = delete;
+    ServicesProcess& operator=(const ServicesProcess&) = delete;
+    ~ServicesProcess() {
+        Stop(SIGKILL);
+        m_Drain = {};
+        close(m_Output);
+    }
 
     /// Returns the wait status.
     int Stop(int signal) {
@@ -632,6 +647,8 @@ public:
 
 private:
     pid_t m_Id = 0;
+    int m_Output = -1;
+    std::jthread m_Drain;
 };
 
 TEST(ServicesProcessTest, AStartWithRoomForTooFewFilesSaysSoWhereverItStops) {
