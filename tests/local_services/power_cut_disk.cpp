@@ -1,6 +1,13 @@
 #include "local_services/power_cut_disk.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/base/files.h"
 
@@ -9,6 +16,18 @@ namespace NORV::Testing {
 namespace {
 
 PowerCutDisk* g_Disk = nullptr;
+/// Set while the disk writes its copies, whose names it does not follow.
+thread_local bool t_IsCopying = false;
+
+struct Copying {
+    Copying() { t_IsCopying = true; }
+    ~Copying() { t_IsCopying = false; }
+};
+
+/// The disk while there is one, for the calls of the code under test.
+PowerCutDisk* Watching() {
+    return t_IsCopying ? nullptr : g_Disk;
+}
 sqlite3_vfs* g_Real = nullptr;
 
 /// A file that SQLite opened through the disk: the real one follows it in the same block.
@@ -150,7 +169,30 @@ struct PowerCutCalls {
     static int CurrentTime(sqlite3_vfs*, double* now) { return g_Real->xCurrentTime(g_Real, now); }
     static int GetLastError(sqlite3_vfs*, int bytes, char* into) { return g_Real->xGetLastError(g_Real, bytes, into); }
     static int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now) { return g_Real->xCurrentTimeInt64(g_Real, now); }
+
+    static void Named(const char* path, bool isFolder) {
+        if (PowerCutDisk* disk = Watching()) disk->Naming(path, isFolder);
+    }
+    static void FolderFlushed(const std::string& path) {
+        if (PowerCutDisk* disk = Watching()) disk->FolderFlushed(path);
+    }
+    static bool IsWatching() { return Watching() != nullptr; }
 };
+
+void PowerCutDisk::Naming(const std::string& path, bool isFolder) {
+    const std::string name = std::filesystem::absolute(path).lexically_normal();
+    const std::lock_guard lock(m_Mutex);
+    if (m_Unflushed.contains(name)) return;
+    m_Unflushed.emplace(name, isFolder ? std::nullopt : Files::Read(name));
+}
+
+void PowerCutDisk::FolderFlushed(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).lexically_normal();
+    const std::lock_guard lock(m_Mutex);
+    if (!m_IsFlushing) return;
+    std::erase_if(m_Unflushed,
+                  [&](const auto& name) { return std::filesystem::path(name.first).parent_path() == folder; });
+}
 
 PowerCutDisk::PowerCutDisk() {
     if (g_Disk) throw std::logic_error("One power-cut disk at a time");
@@ -220,6 +262,7 @@ std::size_t PowerCutDisk::Unflushed(const std::filesystem::path& file) const {
 
 void PowerCutDisk::CopyAfterACut(const std::filesystem::path& folder, const std::filesystem::path& to,
                                  const Reached& reached) const {
+    const Copying copying;
     const std::lock_guard lock(m_Mutex);
     for (const auto& [path, file] : m_Files) {
         if (std::filesystem::path(path).parent_path() != folder) continue;
@@ -231,4 +274,64 @@ void PowerCutDisk::CopyAfterACut(const std::filesystem::path& folder, const std:
     }
 }
 
+void PowerCutDisk::CopyTreeAfterACut(const std::filesystem::path& folder, const std::filesystem::path& to,
+                                     const Reached& reached) const {
+    const std::filesystem::path from = std::filesystem::absolute(folder).lexically_normal();
+    std::vector<std::filesystem::path> folders;
+    {
+        const Copying copying;
+        const std::lock_guard lock(m_Mutex);
+        // A folder made since the last flush of the one above it is not there, nor anything in it.
+        const auto isNamed = [&](const std::filesystem::path& path) {
+            for (std::filesystem::path name = path; name != from && name.has_relative_path(); name = name.parent_path())
+                if (const auto given = m_Unflushed.find(name.string()); given != m_Unflushed.end() && !given->second)
+                    if (name != path || std::filesystem::is_directory(path)) return false;
+            return true;
+        };
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+            if (entry.is_directory() && isNamed(entry.path())) folders.push_back(entry.path());
+            if (!entry.is_regular_file() || entry.path().string().ends_with("-shm")) continue;
+            if (m_Files.contains(entry.path().string()) || !isNamed(entry.path().parent_path())) continue;
+            // Under a name given since the last flush the disk holds what was there before, or nothing.
+            const auto given = m_Unflushed.find(entry.path().string());
+            const std::optional<std::string> content =
+                given == m_Unflushed.end() ? Files::Read(entry.path()) : given->second;
+            if (content) Files::WriteAtomically(to / entry.path().lexically_relative(from), *content);
+        }
+    }
+    for (const std::filesystem::path& made : folders) {
+        const std::filesystem::path relative = made.lexically_relative(from);
+        std::filesystem::create_directories(to / relative);
+        CopyAfterACut(made, to / relative, reached);
+    }
+    CopyAfterACut(from, to, reached);
+}
+
 }  // namespace NORV::Testing
+
+/// The system's own calls by which a file is put in place under a name, a folder made and a folder's names flushed,
+/// handed on, and told to the disk while there is one.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    NORV::Testing::PowerCutCalls::Named(to, false);
+    return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept {
+    const int status = static_cast<int>(syscall(SYS_mkdirat, AT_FDCWD, path, mode));
+    if (status == 0) NORV::Testing::PowerCutCalls::Named(path, true);
+    return status;
+}
+
+extern "C" int fsync(int descriptor) {
+    const int status = static_cast<int>(syscall(SYS_fsync, descriptor));
+    struct stat kind{};
+    if (status == 0 && NORV::Testing::PowerCutCalls::IsWatching() && fstat(descriptor, &kind) == 0 &&
+        S_ISDIR(kind.st_mode)) {
+        char path[PATH_MAX];
+        const ssize_t length =
+            readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path, sizeof(path) - 1);
+        if (length > 0)
+            NORV::Testing::PowerCutCalls::FolderFlushed(std::string(path, static_cast<std::size_t>(length)));
+    }
+    return status;
+}

@@ -11,6 +11,8 @@
 #include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
+#include "platform/base/text.h"
+#include "support/http_from.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -127,6 +129,31 @@ TEST_F(PowerCut, ALogDamagedBeforeALaterCommitIsRefusedAndTheWayBackKeepsEveryCo
     EXPECT_EQ(ReceiptsKept(crashed.Path()), "10 receipts");
     EXPECT_TRUE(keptLogs.empty());
     EXPECT_TRUE(Files::Read(crashed.Path() / "backend.db-wal.damaged") == damaged) << "never taken back";
+}
+
+TEST_F(PowerCut, AnUploadAnsweredBeforeACutIsThereAfterItAsTheReceiptsAre) {
+    const int port = std::stoi(Split(services.Url(), ':').back());
+    const auto upload = [&] {
+        const Reply reply = PostFrom("127.0.0.1", port, "/upload-file", services.Secrets().client.UploadToken,
+                                     UploadFileBody(player.login.SessionTicket, 200).dump());
+        EXPECT_EQ(reply.status, 200);
+        // The picture's address ends in its path under the uploads' folder.
+        const std::string address = reply.body.value("filename", "");
+        return address.substr(address.find("/files/") + 7);
+    };
+    // The player's first upload makes his folders, a later one goes into them; each answered beside a receipt.
+    const std::string first = upload();
+    ASSERT_TRUE(Buy());
+    const std::string second = upload();
+    ASSERT_TRUE(Buy());
+    disk.CopyTreeAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    EXPECT_EQ(ReceiptsKept(crashed.Path()), "2 receipts");
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        const std::optional<std::string> answered = Files::Read(running.Path() / "uploads" / path);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(Files::Read(crashed.Path() / "uploads" / path), answered) << "an upload answered is on the disk";
+    }
 }
 
 /// The lines of the chat server's store in `file` that are there, from the first, up to the first that is not.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace NORV::Files {
 namespace {
@@ -38,6 +39,19 @@ bool WriteAll(int descriptor, std::string_view content) {
         content.remove_prefix(std::max<ssize_t>(written, 0));
     }
     return true;
+}
+
+/// Flushes the folder's own list of names, so that a file just put in place under its name is on the disk under it:
+/// the file's own flush holds its bytes, not its name, and a power cut would leave the folder naming the file before.
+bool FlushFolder(const Path& folder) {
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    // A file system that cannot flush a folder on its own says so with EINVAL: it keeps names as it keeps bytes.
+    const bool isFlushed = fsync(descriptor) == 0 || errno == EINVAL;
+    const int reason = errno;
+    close(descriptor);
+    errno = reason;
+    return isFlushed;
 }
 
 /// A file that cannot be opened because the process may open no more says nothing of the file: read as missing, it
@@ -90,15 +104,26 @@ std::optional<std::string> Read(const Path& file) {
 }
 
 void WriteAtomically(const Path& file, std::string_view content, Access access) {
+    // Each folder made here is a name in the folder above it, which a power cut would lose as it would the file's.
+    std::vector<Path> made;
+    std::error_code unknown;
+    for (Path folder = file.parent_path(); !folder.empty() && !std::filesystem::exists(folder, unknown);
+         folder = folder.parent_path())
+        made.push_back(folder);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     std::string draft = file.string() + ".XXXXXX";
     const int descriptor = mkostemp(draft.data(), O_CLOEXEC);
     const bool succeeded = descriptor >= 0 && fchmod(descriptor, access == Access::OwnerOnly ? 0600 : 0644) == 0 &&
                            WriteAll(descriptor, content) && fsync(descriptor) == 0 &&
                            rename(draft.c_str(), file.c_str()) == 0;
-    const int reason = errno;
+    int reason = errno;
     if (descriptor >= 0) close(descriptor);
-    if (succeeded) return;
+    if (succeeded) {
+        bool isFlushed = FlushFolder(file.parent_path());
+        for (const Path& folder : made) isFlushed = isFlushed && FlushFolder(folder.parent_path());
+        if (isFlushed) return;
+        reason = errno;
+    }
     unlink(draft.c_str());
     throw std::system_error(reason, std::generic_category(), "Cannot write " + file.string());
 }

@@ -24,8 +24,9 @@ const Path& AssetsFolder();
 std::optional<std::string> Read(const Path& file);
 
 enum class Access { Normal, OwnerOnly };
-/// Creates missing folders and replaces the file in one step, so that a crash leaves the old content or the new.
-/// Throws `std::system_error` when it cannot.
+/// Creates missing folders and replaces the file in one step, so that a crash leaves the old content or the new; on
+/// return the new content is on the disk under the file's name, so that a power cut leaves it too. Throws
+/// `std::system_error` when it cannot.
 void WriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
 
 /// A name beside `file` that nothing uses yet, under which a damaged file is set aside for whoever would mend it:
