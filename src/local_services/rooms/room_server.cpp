@@ -106,6 +106,17 @@ Json TextTable(const Json& request, const char* key) {
     return table;
 }
 
+/// The bytes that entries may take in one event to a client beside what the event holds without them: a client
+/// takes in no message beyond RoomWire::MaxMessageBytes, and one longer would never reach it.
+size_t RoomForEntries(const Json& envelope) {
+    return RoomWire::MaxMessageBytes - RoomWire::Encode(RoomWire::Kind::Event, envelope).size();
+}
+
+/// What an item adds to the array of an event that it goes in, with the comma before the next.
+size_t BytesOfItem(const Json& item) {
+    return item.dump().size() + 1;
+}
+
 }  // namespace
 
 RoomServer::RoomServer(RoomLink& link, RoomServiceSettings settings) : m_Link(link), m_Settings(std::move(settings)) {
@@ -318,13 +329,28 @@ void RoomServer::OnRoomList(Client& client, const Json& request) {
         return Fail(client, "RoomListFailed", Code::BadFilter, error.what());
     }
     const std::string lobby = TextOf(request, "lobby");
-    Json rooms = Json::array();
+    std::vector<Json> listings;
     for (const auto& [key, room] : m_Rooms) {
         if (room.region != client.region || room.lobby != lobby || !room.isVisible) continue;
         Json listing = Listing(room);
-        if (filter.Matches(listing["properties"])) rooms.push_back(std::move(listing));
+        if (filter.Matches(listing["properties"])) listings.push_back(std::move(listing));
     }
-    Send(client.peer, {{"op", "RoomList"}, {"lobby", lobby}, {"rooms", std::move(rooms)}});
+    // The list is one message: if they do not all fit, the largest listings are left out, so that a few rooms of
+    // large properties keep no others off it.
+    Json answer{{"op", "RoomList"}, {"lobby", lobby}, {"rooms", Json::array()}};
+    std::vector<std::pair<size_t, size_t>> sizes;
+    for (size_t i = 0; i < listings.size(); ++i) sizes.emplace_back(BytesOfItem(listings[i]), i);
+    std::ranges::sort(sizes);
+    std::vector<bool> isListed(listings.size());
+    for (size_t room = RoomForEntries(answer); const auto& [bytes, index] : sizes) {
+        if (bytes > room) break;
+        room -= bytes;
+        isListed[index] = true;
+    }
+    for (size_t i = 0; i < listings.size(); ++i) {
+        if (isListed[i]) answer["rooms"].push_back(std::move(listings[i]));
+    }
+    Send(client.peer, answer);
 }
 
 RoomServer::Room* RoomServer::Create(Client& client, const Json& request, std::string_view failedOp) {
@@ -1186,7 +1212,26 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
              messages = Json::array();
         if (const auto found = m_ChannelHistory.find(name); found != m_ChannelHistory.end()) {
             const auto& kept = found->second;
-            for (size_t at = kept.size() - std::min<size_t>(kept.size(), history); at < kept.size(); ++at) {
+            // The latest lines that one message holds, however long each: one beyond it would never reach the player.
+            const size_t first = kept.size() - std::min<size_t>(kept.size(), history);
+            size_t room = RoomForEntries({{"op", "ChannelMessages"},
+                                          {"channel", name},
+                                          {"senders", senders},
+                                          {"names", senderNames},
+                                          {"messages", messages},
+                                          {"avatars", avatars},
+                                          {"tags", tags}});
+            size_t from = kept.size();
+            for (; from > first; --from) {
+                const ChatLine& line = kept[from - 1];
+                size_t bytes = 0;
+                for (const std::string* item :
+                     {&line.sender, &line.from.name, &line.message, &line.from.avatarUrl, &line.from.tagData})
+                    bytes += BytesOfItem(*item);
+                if (bytes > room) break;
+                room -= bytes;
+            }
+            for (size_t at = from; at < kept.size(); ++at) {
                 senders.push_back(kept[at].sender);
                 senderNames.push_back(kept[at].from.name);
                 avatars.push_back(kept[at].from.avatarUrl);
