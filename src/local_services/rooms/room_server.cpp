@@ -527,19 +527,26 @@ void RoomServer::Enter(Client& client, Room& room) {
         if (room.master == 0) room.master = member->actor;
         SendToRoom(room, {{"op", "PlayerJoined"}, {"player", Describe(*member)}}, member->actor);
     }
-    Json players = Json::array();
-    for (const Member& each : room.members) players.push_back(Describe(each));
-    Send(client.peer, {{"op", "JoinedRoom"},
-                       {"name", room.name},
-                       {"actor", member->actor},
-                       {"master", room.master},
-                       {"token", member->token},
-                       {"maxPlayers", room.maxPlayers},
-                       {"isOpen", room.isOpen},
-                       {"isVisible", room.isVisible},
-                       {"properties", room.properties},
-                       {"players", std::move(players)},
-                       {"serverTime", ServerTime()}});
+    Json joined{{"op", "JoinedRoom"},       {"name", room.name},           {"actor", member->actor},
+                {"master", room.master},    {"token", member->token},      {"maxPlayers", room.maxPlayers},
+                {"isOpen", room.isOpen},    {"isVisible", room.isVisible}, {"properties", room.properties},
+                {"players", Json::array()}, {"serverTime", ServerTime()}};
+    // The members that one message holds beside the joiner, in the order they came; each of the others follows it as
+    // one who joins, since a message beyond what a game takes in would never reach him.
+    size_t space = RoomForEntries(joined) - BytesOfItem(Describe(*member));
+    std::vector<Json> later;
+    for (const Member& each : room.members) {
+        Json described = Describe(each);
+        const size_t bytes = BytesOfItem(described);
+        if (&each != member && bytes > space) {
+            later.push_back(std::move(described));
+            continue;
+        }
+        if (&each != member) space -= bytes;
+        joined["players"].push_back(std::move(described));
+    }
+    Send(client.peer, joined);
+    for (Json& player : later) Send(client.peer, {{"op", "PlayerJoined"}, {"player", std::move(player)}});
     // What the room kept, in the order it happened.
     for (const KeptObject& object : room.objects) Send(client.peer, object.event);
     for (const KeptCall& call : room.calls) {

@@ -1787,65 +1787,108 @@ TEST(RoomHost, AFullServiceTakesANewcomerInPlaceOfTheIdlestConnectionOfTheAddres
     EXPECT_TRUE(std::all_of(peers.begin() + 1, peers.begin() + 4, [&](const auto& peer) { return isIn(*peer); }));
 }
 
+/// A request of the service's protocol, sent by hand.
+void RequestBy(Testing::ProtocolPeer& peer, const Json& body) {
+    peer.Send(RoomWire::Encode(RoomWire::Kind::Request, body));
+}
+
+/// Connects the peer as the player, whose ticket is his id.
+void ConnectAs(Testing::ProtocolPeer& peer, const std::string& player) {
+    RequestBy(peer,
+              {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", player}, {"ticket", player}});
+}
+
+/// The events of that kind that the peer has heard.
+std::vector<Json> EventsOf(const Testing::ProtocolPeer& peer, std::string_view op) {
+    std::vector<Json> events;
+    for (const std::string& message : peer.messages) {
+        Json event = RoomWire::Decode(RoomWire::Kind::Event, message);
+        if (event["op"] == op) events.push_back(std::move(event));
+    }
+    return events;
+}
+
 TEST(RoomHost, AChannelsHistoryAndARoomListReachAPlayerWholeHoweverLongTheLinesAndRoomsInThem) {
     RoomHost host("127.0.0.1", 0,
                   {.checkTicket = TicketIsTheId, .isChatBanned = [](const std::string&) { return false; }});
-    const auto request = [](Testing::ProtocolPeer& peer, const Json& body) {
-        peer.Send(RoomWire::Encode(RoomWire::Kind::Request, body));
-    };
-    const auto connect = [&](Testing::ProtocolPeer& peer, const std::string& player) {
-        request(peer,
-                {{"op", "Connect"}, {"version", RoomWire::ProtocolVersion}, {"nickname", player}, {"ticket", player}});
-    };
-    const auto eventsOf = [](const Testing::ProtocolPeer& peer, std::string_view op) {
-        std::vector<Json> events;
-        for (const std::string& message : peer.messages) {
-            Json event = RoomWire::Decode(RoomWire::Kind::Event, message);
-            if (event["op"] == op) events.push_back(std::move(event));
-        }
-        return events;
-    };
     // An honest room, then a ring's: each of its accounts writes one long line in the channel that every game hears
     // and makes a room whose listing shows large properties.
     Testing::ProtocolPeer owner(host.Port(), "127.0.0.2");
-    connect(owner, "owner");
-    request(owner, {{"op", "CreateRoom"},
-                    {"name", "Majlis"},
-                    {"options", {{"lobbyKeys", {"C2"}}, {"properties", {{"C2", "CityMap"}}}}}});
+    ConnectAs(owner, "owner");
+    RequestBy(owner, {{"op", "CreateRoom"},
+                      {"name", "Majlis"},
+                      {"options", {{"lobbyKeys", {"C2"}}, {"properties", {{"C2", "CityMap"}}}}}});
     std::vector<std::unique_ptr<Testing::ProtocolPeer>> ring;
     for (int i = 0; i < 24; ++i) {
         Testing::ProtocolPeer& peer =
             *ring.emplace_back(std::make_unique<Testing::ProtocolPeer>(host.Port(), "127.0.0.9"));
-        connect(peer, fmt::format("ring{}", i));
-        request(peer, {{"op", "Publish"}, {"channel", "Global"}, {"message", std::string(2900, 'a' + i % 26)}});
-        request(peer, {{"op", "CreateRoom"},
-                       {"name", fmt::format("ring{}", i)},
-                       {"options", {{"lobbyKeys", {"C2"}}, {"properties", {{"C2", std::string(3900, 'x')}}}}}});
+        ConnectAs(peer, fmt::format("ring{}", i));
+        RequestBy(peer, {{"op", "Publish"}, {"channel", "Global"}, {"message", std::string(2900, 'a' + i % 26)}});
+        RequestBy(peer, {{"op", "CreateRoom"},
+                         {"name", fmt::format("ring{}", i)},
+                         {"options", {{"lobbyKeys", {"C2"}}, {"properties", {{"C2", std::string(3900, 'x')}}}}}});
     }
     std::vector<Testing::ProtocolPeer*> all{&owner};
     for (const auto& peer : ring) all.push_back(peer.get());
     ASSERT_TRUE(Testing::WaitFor(all, [&] {
-        return std::ranges::all_of(ring, [&](const auto& peer) { return !eventsOf(*peer, "JoinedRoom").empty(); });
+        return std::ranges::all_of(ring, [&](const auto& peer) { return !EventsOf(*peer, "JoinedRoom").empty(); });
     }));
 
     // A player who comes then hears the channel's latest lines and sees the honest room, each in a message he can
     // take in, and his connection holds.
     Testing::ProtocolPeer player(host.Port(), "127.0.0.3");
-    connect(player, "player");
-    request(player, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 100}});
-    request(player, {{"op", "GetRoomList"}});
+    ConnectAs(player, "player");
+    RequestBy(player, {{"op", "Subscribe"}, {"channels", {"Global"}}, {"history", 100}});
+    RequestBy(player, {{"op", "GetRoomList"}});
     all.push_back(&player);
     ASSERT_TRUE(Testing::WaitFor(all, [&] {
         return player.closeCode ||
-               (!eventsOf(player, "ChannelMessages").empty() && !eventsOf(player, "RoomList").empty());
+               (!EventsOf(player, "ChannelMessages").empty() && !EventsOf(player, "RoomList").empty());
     })) << "the history or the list never came";
     EXPECT_FALSE(player.closeCode);
-    const Json history = eventsOf(player, "ChannelMessages").at(0);
+    const Json history = EventsOf(player, "ChannelMessages").at(0);
     EXPECT_GE(history["messages"].size(), 10u);
     EXPECT_EQ(history["messages"].back(), std::string(2900, 'a' + 23)) << "the latest lines are those heard";
-    const Json list = eventsOf(player, "RoomList").at(0);
+    const Json list = EventsOf(player, "RoomList").at(0);
     EXPECT_TRUE(std::ranges::any_of(list["rooms"], [](const Json& room) { return room["name"] == "Majlis"; }));
     EXPECT_GE(list["rooms"].size(), 10u);
+}
+
+TEST(RoomHost, APlayerWhoJoinsARoomOfMembersWithLargePropertiesHearsOfEachOfThem) {
+    RoomHost host("127.0.0.1", 0, {.checkTicket = TicketIsTheId});
+    // A ring fills an open room, each member with as many properties as he may hold.
+    std::vector<std::unique_ptr<Testing::ProtocolPeer>> ring;
+    std::vector<Testing::ProtocolPeer*> all;
+    for (int i = 0; i < 19; ++i) {
+        Testing::ProtocolPeer& peer =
+            *ring.emplace_back(std::make_unique<Testing::ProtocolPeer>(host.Port(), "127.0.0.9"));
+        all.push_back(&peer);
+        ConnectAs(peer, fmt::format("ring{}", i));
+        RequestBy(peer, {{"op", "JoinOrCreateRoom"}, {"name", "Square"}, {"options", {{"maxPlayers", 20}}}});
+    }
+    ASSERT_TRUE(Testing::WaitFor(all, [&] {
+        return std::ranges::all_of(ring, [&](const auto& peer) { return !EventsOf(*peer, "JoinedRoom").empty(); });
+    }));
+    for (const auto& peer : ring)
+        RequestBy(*peer, {{"op", "SetPlayerProperties"}, {"properties", {{"pad", std::string(4000, 'x')}}}});
+    ASSERT_TRUE(Testing::WaitFor(all, [&] { return EventsOf(*ring[0], "PlayerProperties").size() == ring.size(); }));
+    // A player who joins is in, and hears of every member: those beyond what one message holds come after it.
+    Testing::ProtocolPeer player(host.Port(), "127.0.0.3");
+    all.push_back(&player);
+    ConnectAs(player, "player");
+    RequestBy(player, {{"op", "JoinRoom"}, {"name", "Square"}});
+    const auto heard = [&] {
+        std::set<std::string> names;
+        for (const Json& joined : EventsOf(player, "JoinedRoom"))
+            for (const Json& member : joined["players"]) names.insert(member["nickname"]);
+        for (const Json& joined : EventsOf(player, "PlayerJoined")) names.insert(joined["player"]["nickname"]);
+        return names;
+    };
+    ASSERT_TRUE(Testing::WaitFor(all, [&] { return player.closeCode || heard().size() == 20; }))
+        << heard().size() << " members heard";
+    EXPECT_FALSE(player.closeCode);
+    ASSERT_EQ(EventsOf(player, "JoinedRoom").size(), 1u);
+    EXPECT_EQ(EventsOf(player, "JoinedRoom")[0]["players"][0]["nickname"], "ring0") << "in the order they came";
 }
 
 TEST(RoomHost, AConnectionThatDoesNotConnectAsAPlayerWithinSecondsGivesItsPlaceBack) {
