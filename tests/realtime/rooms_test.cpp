@@ -122,6 +122,34 @@ TEST_F(RoomsTest, APlayerKeepsOnlyAFewEmptyRoomsHoweverLongItAsksThemToStay) {
     badrs.Expect({"joined"});
 }
 
+TEST_F(RoomsTest, APlayersFloodOfChangesReachesTheRoomAtAPersonsPaceAndEndsOnTheLatest) {
+    Gather();
+    const std::vector<std::string> notices{"On Room Properties Update", "On Player Properties Update",
+                                           "On Room Open Status Changed"};
+    std::vector<int> before;
+    for (const std::string& notice : notices) before.push_back(log.Count(notice));
+    constexpr int Changes = 300;
+    for (int i = 1; i <= Changes; ++i) {
+        badr->CurrentRoom()->SetCustomProps({{"flood", std::to_string(i)}});
+        badr->LocalPlayer().SetCustomProperties({{"hat", std::to_string(i)}});
+        badr->CurrentRoom()->SetRoomOpenStatus(i % 2 == 0);
+    }
+    Skip(2);
+    // What waited reaches the others, the latest of each change.
+    const std::string badrsId = badr->LocalPlayer().playerId;
+    Await([&] {
+        Room& room = *ali->CurrentRoom();
+        const NetworkPlayer* flooder = room.FindPlayer(badrsId);
+        return flooder && flooder->customProperties.contains("hat") && flooder->customProperties.at("hat") == "300" &&
+               room.property.customRoomProperty.ContainsKey("flood") &&
+               room.property.customRoomProperty["flood"] == "300";
+    });
+    EXPECT_TRUE(ali->CurrentRoom()->IsOpen());
+    // Each notice reached both players at most a burst and a few more times, not once for each change.
+    for (size_t i = 0; i < notices.size(); ++i)
+        EXPECT_LE(log.Count(notices[i]) - before[i], 2 * 16) << notices[i] << " of " << 2 * Changes;
+}
+
 TEST_F(RoomsTest, ViewsAndCallsWorkInsideARoom) {
     Gather();
     const Ref<Puppet> own = ali.Spawn({5, 0, 0});

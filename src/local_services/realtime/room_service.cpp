@@ -84,6 +84,8 @@ void RoomService::Tick() {
     for (Room& room : m_Rooms) {
         std::erase_if(room.awaited, [this](const auto& entry) { return entry.second <= m_Context.now; });
         room.views.SendSnapshots();
+        // What waited goes together, once a second at most.
+        if (m_Context.Seconds() - room.heardAt >= 1) SendUnheard(room);
     }
 }
 
@@ -249,32 +251,52 @@ void RoomService::OnPlayerList(Connection& from, const Rt::GetRoomPlayerListRequ
 void RoomService::OnProperties(Connection& from, const Rt::UpdateRoomCustomPropertiesRpc& request) {
     Room* room = RoomOf(from);
     if (!room) return;
-    for (const auto& [key, value] : request.customRoomPropertiesData)
-        room->settings.roomProperty.customRoomProperty.TrySet(key, value);
-    room->players.Broadcast(request);
+    // The others hear what the room holds: a key that no longer fits in it is no change.
+    for (const auto& [key, value] : request.customRoomPropertiesData) {
+        if (room->settings.roomProperty.customRoomProperty.TrySet(key, value)) room->unheard.properties.Set(key, value);
+    }
+    Announce(from, *room);
 }
 
 void RoomService::OnVisibility(Connection& from, const Rt::SetRoomVisibilityRpc& request) {
     Room* room = RoomOf(from);
     if (!room) return;
-    room->settings.roomOptions.isVisible = request.isVisible;
-    room->players.Broadcast(request);
+    room->settings.roomOptions.isVisible = room->unheard.isVisible.emplace(request.isVisible);
+    Announce(from, *room);
 }
 
 void RoomService::OnOpenStatus(Connection& from, const Rt::SetRoomOpenStatusRpc& request) {
     Room* room = RoomOf(from);
     if (!room) return;
-    room->settings.roomOptions.isOpen = request.isOpen;
-    room->players.Broadcast(request);
+    room->settings.roomOptions.isOpen = room->unheard.isOpen.emplace(request.isOpen);
+    Announce(from, *room);
 }
 
 void RoomService::OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request) {
     // Properties too many to be packed with the record's are refused: the sender alone hears those it still has.
-    if (!from.SetProperties(request.customPlayerPropertiesData))
+    const bool isTaken = from.SetProperties(request.customPlayerPropertiesData);
+    Room* room = RoomOf(from);
+    if (!isTaken || !room)
         return from.Send(Rt::UpdatePlayerCustomPropertiesRpc{from.player.playerId, from.player.extraData});
-    const Rt::UpdatePlayerCustomPropertiesRpc notice{from.player.playerId, from.player.extraData};
-    const Room* room = RoomOf(from);
-    room ? room->players.Broadcast(notice) : from.Send(notice);
+    room->unheard.players.insert(from.actorId);
+    Announce(from, *room);
+}
+
+void RoomService::Announce(const Connection& changer, Room& room) {
+    if (m_Changes.Take(changer.player.playerId.ToString(), m_Context.Seconds())) SendUnheard(room);
+}
+
+void RoomService::SendUnheard(Room& room) {
+    Room::Unheard unheard = std::exchange(room.unheard, {});
+    room.heardAt = m_Context.Seconds();
+    if (!unheard.properties.IsEmpty()) room.players.Broadcast(Rt::UpdateRoomCustomPropertiesRpc{unheard.properties});
+    if (unheard.isVisible) room.players.Broadcast(Rt::SetRoomVisibilityRpc{*unheard.isVisible});
+    if (unheard.isOpen) room.players.Broadcast(Rt::SetRoomOpenStatusRpc{*unheard.isOpen});
+    for (const uint8_t actorId : unheard.players) {
+        if (const Connection* player = room.players.Find(actorId))
+            room.players.Broadcast(
+                Rt::UpdatePlayerCustomPropertiesRpc{player->player.playerId, player->player.extraData});
+    }
 }
 
 }  // namespace NORV::LocalServices

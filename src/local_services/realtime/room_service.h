@@ -1,14 +1,17 @@
 #pragma once
 
 #include <list>
+#include <optional>
+#include <set>
 
 #include "local_services/realtime/view_relay.h"
+#include "platform/base/rate_limit.h"
 #include "realtime/rpc/payloads.h"
 
 namespace NORV::LocalServices {
 
 /// The rooms of the master server: groups that share views without leaving it. They are not stored. The player who
-/// has been in a room longest is its master; any of its players may change it.
+/// has been in a room longest is its master; any of its players may change it, at a person's pace.
 class RoomService {
 public:
     explicit RoomService(const ServerContext& context) : m_Context(context) {}
@@ -38,6 +41,15 @@ private:
         /// The player whose leaving emptied it, and on whose account it is kept, and his address as limits count it.
         std::string keeper;
         std::string keeperAddress;
+        /// Its changes that its players have not heard yet, for the pace of changes: each changed property with its
+        /// latest value, the latest visibility and open status, and the players whose properties changed, by actor.
+        struct Unheard {
+            Rt::PropertyDictionary properties;
+            std::optional<bool> isVisible, isOpen;
+            std::set<uint8_t> players;
+        } unheard;
+        /// When its players last heard its changes, in the context's seconds.
+        double heardAt = -1e9;
     };
 
     void OnCreate(Connection& from, const Rt::RoomCreateRequestRpc& request);
@@ -51,6 +63,10 @@ private:
     void OnVisibility(Connection& from, const Rt::SetRoomVisibilityRpc& request);
     void OnOpenStatus(Connection& from, const Rt::SetRoomOpenStatusRpc& request);
     void OnPlayerProperties(Connection& from, const Rt::UpdatePlayerCustomPropertiesRpc& request);
+    /// Tells the room's players of its changes that they have not heard, if the pace of the changer's changes allows
+    /// it now.
+    void Announce(const Connection& changer, Room& room);
+    void SendUnheard(Room& room);
 
     Room* FindRoom(const auto& matches);
     Room* RoomNamed(const Rt::FixedString64Bytes& name);
@@ -70,6 +86,9 @@ private:
     const ServerContext& m_Context;
     std::list<Room> m_Rooms;
     uint16_t m_LastMessageId = 0;
+    /// Every player of a room hears each change: one player's flood of them goes at a person's pace, later values
+    /// taking the place of earlier ones. A game changes its room at a join, a rename or a challenge's start.
+    RateLimits m_Changes{{.burst = 10, .perSecond = 1}};
 };
 
 }  // namespace NORV::LocalServices
