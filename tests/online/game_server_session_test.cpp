@@ -236,34 +236,23 @@ TEST_F(GameServerSessionTest, ARemoteCloseInPlaySaysWhyOnce) {
 }
 
 // A wanted drifter whom somebody else sends off, or on whom the room closes, is told that this ended his chase and that
-// he won't be jailed for leaving it, and his stars go at once, so that the way home asks for no penalty (he was told
-// only that he had been removed, and his game asked the back-end to jail him, before). One whose own game connected
-// elsewhere left by himself, and one told of a closing ahead of time is still in his chase: both keep their stars.
+// he won't be jailed for leaving it, and his stars go, so that the way home asks for no penalty (he was told only that
+// he had been removed, and his game asked the back-end to jail him, before). One whose own game connected elsewhere
+// left by himself, and keeps his stars.
 TEST_F(GameServerSessionTest, AWantedDrifterSentOffIsToldThatItEndedHisChaseAndKeepsNoStarsToBeJailedFor) {
-    std::vector<std::string> popups;
+    std::vector<ShowDisconnectedFromGameMessageArgs> popups;
     Owner listener;
     Asset<ShowDisconnectedFromGameMessageEvent>()->AddListener(
-        &listener, [&popups](const ShowDisconnectedFromGameMessageArgs& args) { popups.push_back(args.message); });
+        &listener, [&popups](const ShowDisconnectedFromGameMessageArgs& args) { popups.push_back(args); });
     HitPointData& level = Asset<WantedSystemData>()->Value().drifterConfig.currentHitPoint;
-    struct Road {
-        const char* name;
-        std::function<void()> take;
-        const char* told;
-        bool keepsStars;
-    };
     const auto closedBy = [](const char* cause) {
-        return [cause] {
-            Client().LastReceivedDisconnectionCause = cause;
-            Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
-        };
+        Client().LastReceivedDisconnectionCause = cause;
+        Manager()->OnDisconnected(Rt::DisconnectReason::ClosedByRemote);
     };
-    const Road roads[] = {
-        {"kicked", closedBy("PLAYER_KICKED"), "Kicked Ending Chase", false},
-        {"banned", closedBy("PLAYER_BANNED"), "Banned Ending Chase", false},
-        {"closed", [] { Manager()->OnServerShutdownNotificationResponse({}); }, "Room Closed Ending Chase", false},
-        {"connected elsewhere", closedBy("CONNECTED_ELSEWHERE"), "Play Resumed Elsewhere Message", true},
-        {"closing in a minute", [] { Manager()->OnServerShutdownNotificationResponse({.secondsRemaining = 60}); },
-         "Room Closed", true},
+    const auto inChase = [&] {
+        popups.clear();
+        Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
+        level = {30, 1};
     };
     // Home from each, with nothing left to ask a penalty for.
     const auto home = [&] {
@@ -271,20 +260,39 @@ TEST_F(GameServerSessionTest, AWantedDrifterSentOffIsToldThatItEndedHisChaseAndK
         Asset<GameStateScriptableData>()->SetGameState(GameState::Garage);
         Asset<GameStateScriptableEvent>()->Raise(GameState::Garage);
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        popups.clear();
-        Asset<GameStateScriptableData>()->SetGameState(GameState::Gameplay);
-        level = {30, 1};
-        road.take();
-        EXPECT_THAT(popups, ElementsAre(Localized(road.told)));
-        EXPECT_EQ(level.stars, road.keepsStars ? 1 : 0);
-        if (std::string_view(road.name) == "closing in a minute") {
-            // The room told closing ahead of time closes: his stars go with it.
-            closedBy("GAME_CLOSED")();
-            EXPECT_EQ(level.stars, 0);
-        }
+    const std::tuple<const char*, const char*, bool> removals[] = {
+        {"PLAYER_KICKED", "Kicked Ending Chase", false},
+        {"PLAYER_BANNED", "Banned Ending Chase", false},
+        {"CONNECTED_ELSEWHERE", "Play Resumed Elsewhere Message", true},
+    };
+    for (const auto& [cause, told, keepsStars] : removals) {
+        SCOPED_TRACE(cause);
+        inChase();
+        closedBy(cause);
+        ASSERT_EQ(popups.size(), 1);
+        EXPECT_EQ(popups.front().message, Localized(told));
+        EXPECT_EQ(level.stars, keepsStars ? 1 : 0);
         home();
+    }
+
+    // A room that says it is closing, ahead of time or as it closes: the chase goes on until he goes by the popup, or
+    // the room closes on him.
+    for (const uint32_t secondsLeft : {60u, 0u}) {
+        for (const bool goesByThePopup : {true, false}) {
+            SCOPED_TRACE(testing::Message() << secondsLeft << " s left, " << (goesByThePopup ? "goes" : "waits"));
+            inChase();
+            Manager()->OnServerShutdownNotificationResponse({.secondsRemaining = secondsLeft});
+            ASSERT_EQ(popups.size(), 1);
+            EXPECT_EQ(popups.front().message, Localized("Room Closed Ending Chase"));
+            EXPECT_EQ(level.stars, 1);
+            if (goesByThePopup) {
+                popups.front().okAction();
+            } else {
+                closedBy("GAME_CLOSED");
+            }
+            EXPECT_EQ(level.stars, 0);
+            home();
+        }
     }
 }
 

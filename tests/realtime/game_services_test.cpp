@@ -653,6 +653,35 @@ INSTANTIATE_TEST_SUITE_P(
                     SendOffRoad{"ChasingOwnersGameRunsOut", SendOffRoad::Way::RunOut, 3, 0, false}),
     [](const testing::TestParamInfo<SendOffRoad>& info) { return info.param.name; });
 
+// A game that its owner lets run out tells its players that it is closing 30 s ahead, and the game's popup of that
+// sends each of them home: a drifter who goes then is closed in, his officer paid as for his leaving and nothing owed
+// (he owed the penalty for leaving, before). The honest control: one who leaves before the notice owes it.
+TEST_F(GameServicesTest, ADrifterWhoGoesOnceTheGameSaidItIsClosingOwesNothingForLeaving) {
+    OnlinePlayer& owner = InLobby("Owner");
+    const DateTime start = Clock::UtcNow();
+    gameId = owner.Create({.expiresAfterSeconds = 120}).gameId;
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    for (const bool isToldClosing : {false, true}) {
+        SCOPED_TRACE(isToldClosing ? "told closing" : "before the notice");
+        OnlinePlayer& drifter = InGame("Drifter" + std::to_string(isToldClosing));
+        ChaseCars cars;
+        cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+        while (officer.game.Count<RequestForChaseWantedPlayer>() > 0) officer.game.Next<RequestForChaseWantedPlayer>();
+        ASSERT_NO_FATAL_FAILURE(TakeUpAndRamOnce(officer, drifter));
+        if (isToldClosing) {
+            Skip(95 - (Clock::UtcNow() - start).TotalSeconds());
+            Testing::RunFrames(6);
+            drifter.Settle();
+            ASSERT_GT(drifter.game.Count<ServerShutdownNotificationRpc>(), 0);
+        }
+        const int coins = BustedCoins(officer);
+        drifter->LeaveGame();
+        EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+        EXPECT_EQ(BustedCoins(officer), coins + 750);
+        EXPECT_EQ(HasPenalty(drifter), !isToldClosing);
+    }
+}
+
 // A freeze that the server saw stands, whatever road the frozen drifter takes out of the game: an accomplice who owns
 // the game and kicks him, bans him or closes the game pays the officer as his leaving does. Only the drifter who leaves
 // by himself owes his penalty (each sent-off drifter owed it too, before).

@@ -79,7 +79,7 @@ void GameServer::OnLeft(const Connection& player) {
     // What the server saw of a chase stands when its last player goes too: a frozen drifter left alone is settled as
     // one who left, or as one sent off when somebody else removed him.
     if (m_Players.Count() == 0) {
-        m_Session->wanted.OnLeft(player);
+        m_Session->wanted.OnLeft(player, ClosingBy());
         return m_Session.reset();
     }
     // The services go first, so that the others can still put a name to what they hear of the leaver. One whom his
@@ -88,7 +88,7 @@ void GameServer::OnLeft(const Connection& player) {
     // would have jailed the drifter, so whoever sends the drifter off, his going is a leave and the officer's to
     // charge. The closing of a game settled those before anybody went.
     if (!player.IsRemoved() || (!m_IsClosing && m_Session->timers.IsArrested(player.actorId))) RecordDeparture(player);
-    m_Session->wanted.OnLeft(player);
+    m_Session->wanted.OnLeft(player, ClosingBy());
     m_Session->timers.OnLeft(player);
     m_Session->prisons.OnLeft(player);
     m_Session->views.OnLeft(player);
@@ -134,6 +134,13 @@ void GameServer::Tick(double seconds) {
     m_Session->challenges.Tick();
     m_Session->views.SendSnapshots();
     if (m_Context.now.AddSeconds(m_Context.rules.expiryWarningSeconds) >= m_Game.expiry) AnnounceExpiry();
+}
+
+std::optional<std::string> GameServer::ClosingBy() const {
+    if (m_AnnouncedExpiry != m_Game.expiry ||
+        m_Context.now.AddSeconds(m_Context.rules.expiryWarningSeconds) < m_Game.expiry)
+        return std::nullopt;
+    return m_Game.ownerId;
 }
 
 void GameServer::AnnounceExpiry() {

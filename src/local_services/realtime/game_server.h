@@ -31,6 +31,9 @@ public:
 
     /// Tells the players how long the game has left.
     void AnnounceExpiry();
+    /// While the players have been told that the game is closing, and it still is, who closes it: its owner (empty for
+    /// nobody's game).
+    std::optional<std::string> ClosingBy() const;
     /// Its owner has deleted it: it plays on for those inside until it expires, but is nobody's room to find any more.
     /// Stored, so that a restart does not give it back to him.
     void MarkDeleted() {

@@ -25,9 +25,12 @@ bool WantedChase::Receive(Connection& from, const Rt::Frame& frame) {
                  &WantedChase::OnAccept, &WantedChase::OnPoliceHit, &WantedChase::OnArrest, &WantedChase::OnLetGo);
 }
 
-void WantedChase::OnLeft(const Connection& player) {
+void WantedChase::OnLeft(const Connection& player, std::optional<std::string> closingBy) {
+    // A game that has told its players that it is closing sends each of them home, its popup's only way on.
+    const bool isSentOff = player.IsRemoved() || closingBy.has_value();
+    const std::string by = player.IsRemoved() ? player.RemovedBy() : closingBy.value_or("");
     if (Drifter& leaver = DrifterOf(player); leaver.IsWanted())
-        Complete(leaver, Rt::ChaseEnd::Disconnected, SettledAs(leaver, player.IsRemoved(), player.RemovedBy()));
+        Complete(leaver, Rt::ChaseEnd::Disconnected, SettledAs(leaver, isSentOff, by));
     m_Drifters.erase(player.actorId);
     // He leaves his chase, and any frozen drifter's whom he let go. A chaser of a frozen drifter, whether he leaves or
     // is sent off, keeps the share that letting it go would have kept him: a drifter who owns the game cannot take

@@ -68,7 +68,9 @@ public:
           m_Props(map.props) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
-    void OnLeft(const Connection& player);
+    /// `closingBy` is set while the game has told its players that it is closing, by its owner's doing (empty for
+    /// nobody's game): a drifter who goes then is closed in, whatever road he takes, as its closing would have him.
+    void OnLeft(const Connection& player, std::optional<std::string> closingBy = std::nullopt);
     /// The game closes, by its owner's doing (none for nobody's game): every chase settles now, while its officers
     /// are all in the game.
     void OnClosing(const std::string& closerId);

@@ -454,14 +454,16 @@ Routine GameServerNetworkManager::ReturnToMasterServer() {
     m_IsReturning = false;
 }
 
-void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::ServerShutdownNotificationRpc& notice) {
+void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::ServerShutdownNotificationRpc&) {
     // A room that is closing says so more than once: first ahead of time, then as it closes.
     if (std::exchange(m_ShouldIgnoreDisconnectPopup, true)) return;
-    m_DisconnectMessage = Localized("Room Closed");
-    if (notice.secondsRemaining == 0)
-        m_DisconnectMessage = SentOffMessage(std::move(m_DisconnectMessage), Rt::ServerCode::GameClosed);
+    // The popup sends the player home, and the game server closes a wanted drifter in whether he goes by it or waits:
+    // his chase ends with the room. His stars go as he goes, or as the room closes on him.
+    const bool isWanted = Asset<WantedSystemData>()->Value().drifterConfig.IsPlayerIsWanted();
+    m_DisconnectMessage = Localized(isWanted ? "Room Closed Ending Chase" : "Room Closed");
     ShowDisconnectPopup(m_DisconnectMessage,
                         {this, [this] {
+                             ClearLocalDrifterStars();
                              const auto scenes = GetManager<GameSceneManager>();
                              if (!scenes) return;
                              scenes->LoadBackToGarage({this, [this] { m_ShouldIgnoreDisconnectPopup = false; }});
