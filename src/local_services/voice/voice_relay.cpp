@@ -87,7 +87,10 @@ void VoiceRelay::Update(double nowSeconds) {
     }
     if (nowSeconds - m_SecondStart < 1) return;
     m_SecondStart = nowSeconds;
-    for (auto& [peer, client] : m_Clients) client.framesThisSecond = 0;
+    for (auto& [peer, client] : m_Clients) {
+        client.framesThisSecond = 0;
+        client.bytesThisSecond = 0;
+    }
 }
 
 void VoiceRelay::CloseThoseNotSignedIn() {
@@ -374,7 +377,7 @@ void VoiceRelay::Forward(Client& client, std::string_view bytes) {
         return m_Link.Close(peer, static_cast<uint32_t>(Wire::CloseCode::Flooding));
     }
     const std::optional<Wire::AudioUp> frame = Wire::DecodeAudioUp(bytes);
-    if (!frame) return;
+    if (!frame || (client.bytesThisSecond += frame->opus.size()) > m_Settings.mostBytesPerSecond) return;
     const auto slot = client.slots.find(frame->slot);
     if (slot == client.slots.end()) return;
     const auto found = m_Channels.find(slot->second);

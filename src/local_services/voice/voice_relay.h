@@ -58,6 +58,10 @@ struct VoiceRelaySettings {
     /// Audio frames that one player may send in a second; a frame is 20 ms, so 50 is one voice. Beyond it the
     /// frames are dropped, and beyond four times it the player is cut off.
     int mostFramesPerSecond = 60;
+    /// Audio bytes that one player may send in a second, beyond which his frames are dropped: a voice at the game's
+    /// 24 kbit/s takes 3 KB, and a frame of the largest size at the full frame pace would take 75 KB of each
+    /// listener's data.
+    size_t mostBytesPerSecond = 16 * 1024;
     /// Each player's marks of speaking, which reach every member of his channels: beyond the pace a mark waits, and
     /// only his latest goes when the pace allows, so that a flood of them costs the members nothing.
     RateLimit speechMarkRate{.burst = 10, .perSecond = 5};
@@ -110,6 +114,7 @@ private:
         /// By the back-end's record: it may listen, but nothing it says is passed on.
         bool isVoiceBanned = false;
         int framesThisSecond = 0;
+        size_t bytesThisSecond = 0;
         /// When the connection was made or last signed out: it has the setting's seconds from then to sign in.
         double signedOutAt = 0;
         /// Channel names by the slot that this client knows them by.

@@ -355,6 +355,40 @@ TEST_F(VoiceRelayTest, BadChannelsFloodsAndMalformedMessagesAreRefused) {
     EXPECT_EQ(link.closed[7], static_cast<uint32_t>(Wire::CloseCode::Malformed));
 }
 
+TEST_F(VoiceRelayTest, FramesBeyondAVoicesBytesInASecondAreDroppedAndAnHonestVoiceGoesWhole) {
+    SignIn(1, "listener");
+    SignIn(2, "flooder");
+    SignIn(3, "speaker");
+    const uint16_t flooder = Join(2, "a"), speaker = Join(3, "a");
+    Join(1, "a");
+    relay.Update(10);
+    // Frames of the largest size at a voice's pace, and a voice at the game's rate beside them.
+    const auto framesFrom = [&](uint32_t id) {
+        return std::ranges::count_if(link.frames[1], [&](const std::string& bytes) {
+            const std::optional<Wire::AudioDown> frame = Wire::DecodeAudioDown(bytes);
+            return frame && frame->speaker == id;
+        });
+    };
+    for (int frame = 0; frame < 50; ++frame) {
+        Speak(2, flooder, std::string(Wire::MaxOpusBytes, 'f'));
+        Speak(3, speaker, std::string(120, 's'));
+    }
+    const auto speakerOf = [&](const std::string& player) {
+        for (const Json& event : link.events[1]) {
+            if (event["op"] == "ParticipantAdded" && event["playerId"] == player)
+                return event["speaker"].get<uint32_t>();
+        }
+        return 0u;
+    };
+    const uint32_t flooderId = speakerOf("flooder"), speakerId = speakerOf("speaker");
+    EXPECT_EQ(framesFrom(speakerId), 50);
+    EXPECT_EQ(framesFrom(flooderId), 12) << "16 KiB of 1,275-byte frames";
+    relay.Update(11);
+    Speak(2, flooder, std::string(Wire::MaxOpusBytes, 'f'));
+    EXPECT_EQ(framesFrom(flooderId), 13) << "a new second, a new allowance";
+    EXPECT_FALSE(link.closed.contains(2));
+}
+
 /// A relay with the back-end's records and the servers' places, as the services wire it.
 class VoiceRelayRightsTest : public VoiceRelayTest {
 protected:
