@@ -7,6 +7,7 @@
 #include "online/character/game_server_network_character.h"
 #include "online/data/game_server_events.h"
 #include "online/data/game_server_rooms.h"
+#include "platform/canvas/controls.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/scene.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -94,6 +95,18 @@ void AddOnlineProbes(Driver& driver) {
         for (const Ref<InGamePlayersItem>& row : Scenes::FindAll<InGamePlayersItem>())
             cut += row->IsActiveAndEnabled() && row->playerName->IsCut();
         return cut;
+    });
+    // The actions of the owner's menu beside a player's row that are written smaller than the menu's words are.
+    driver.AddProbe("online.actions_squeezed", [] {
+        int squeezed = 0;
+        for (const Ref<GameServerInGamePlayerView>& view : Scenes::FindAll<GameServerInGamePlayerView>()) {
+            if (!view->IsActiveAndEnabled() || !view->actionPopupRect) continue;
+            for (const Ref<Button>& action : view->actionPopupRect->GetComponentsInChildren<Button>()) {
+                squeezed += action->label && action->label->IsActiveAndEnabled() &&
+                            action->label->ShownFontSize() < action->label->FontSize();
+            }
+        }
+        return squeezed;
     });
     driver.AddProbe("online.state", [] { return EnumName(Client().GetClientState()); });
     driver.AddProbe("online.players",

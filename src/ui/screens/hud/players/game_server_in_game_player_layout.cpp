@@ -17,7 +17,9 @@ using namespace Kit;
 constexpr float PlayersWidth = Measure::Dialog;
 
 constexpr float ListHeight = 560;
-constexpr float PopupWidth = 360;
+/// Wide enough for its actions at the size of the menu's words in either language, and narrow enough to stand beside
+/// the players' list on a 16:9 screen.
+constexpr float PopupWidth = 420;
 
 void BuildPlayerRow(SceneObject& cell) {
     cell.AddComponent<StackLayout>();
