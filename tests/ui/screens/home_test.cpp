@@ -3,8 +3,12 @@
 #include "core/data/player_config.h"
 #include "economy/data/economy_events.h"
 #include "gameplay/career/data/game_levels_data.h"
+#include "platform/base/contrast.h"
+#include "platform/canvas/image.h"
+#include "platform/canvas/text.h"
 #include "social/data/profile_avatar_data.h"
 #include "support/game_fixture.h"
+#include "ui/framework/kit/style.h"
 #include "ui/framework/tweens/ui_tween_preset.h"
 #include "ui/screens/career/rank_ladder.h"
 #include "ui/screens/home/home_event_panels.h"
@@ -34,6 +38,19 @@ TEST_F(HomeTest, ShowsExperienceTowardsTheNextLevelOrTheLast) {
         player.currentLevel = level;
         Asset(Events::UpdatePlayerXp)->Raise(player.currentXp = 350);
         EXPECT_EQ(Home().xp->GetText(), text);
+    }
+}
+
+// The garage behind the home screen has bright strip lights: the player's name, level and experience lie on a
+// surface of their own, and read over it.
+TEST_F(HomeTest, ThePlayerRowReadsOverASurfaceOfItsOwn) {
+    for (const Ref<Text>& words : {Home().playerName, Home().currentLevel, Home().xp}) {
+        Ref<SceneObject> below = words->Object().Parent();
+        while (below && !(below->GetComponent<Image>() && below->GetComponent<Image>()->GetColor().a >= 0.5f))
+            below = below->Parent();
+        ASSERT_TRUE(below) << words->Object().Path() << " lies straight on the garage";
+        const Color surface = Over(below->GetComponent<Image>()->GetColor(), Kit::Palette::Ink.WithAlpha(1));
+        EXPECT_GE(ContrastRatio(words->GetColor(), surface), ReadableContrast) << words->Object().Path();
     }
 }
 

@@ -31,7 +31,7 @@ Panel& AddPanel(HomeView& view, Kit::Box card) {
 }
 
 void AddPlayer(HomeView& view, Kit::Box row) {
-    view.playerProfileModel = AddProfilePicture(row);
+    view.playerProfileModel = AddProfilePicture(row, Kit::Size::Small);
     const Kit::Box words = row.Column(Space::Tight).Width(PlayerColumnWidth);
     view.playerName = words.PlayerName().Shadowed();
     view.xpSlider = words.ProgressBar();
@@ -145,7 +145,9 @@ void BuildHomeView(HomeView& view, Kit::Screen screen) {
     view.GetComponentInChildren<CameraTouchToggleHelper>(Search::IncludeInactive)->shouldCheckForTap = true;
     screen.EdgeShade();
     const Kit::Box top = screen.Row(Space::Roomy).AlignItems(Align::Start);
-    AddPlayer(view, top.Row(Space::Roomy).Grow());
+    // On a card of its own, as the panels below it are: the garage's strip lights pass behind the name and the level.
+    AddPlayer(view, top.Card().AsRow(Space::Roomy).Pad(Space::Normal, Space::Tight));
+    top.Spacer();
     // Moderators only: beside the balances, so that the garage's own buttons keep their room.
     view.banListButton = top.IconButton("gavel", {&view, &HomeView::OnBanList}).Named("BanList").Hidden();
     AddTopBar(view, top);
