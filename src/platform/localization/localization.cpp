@@ -38,6 +38,19 @@ std::set<std::string> PlaceholdersOf(std::string_view text) {
     return placeholders;
 }
 
+/// How each share of two figures ("{0} / {1}") joins them: a player who switches language reads the same figures.
+std::vector<std::string_view> SlashesOf(std::string_view text) {
+    std::vector<std::string_view> slashes;
+    for (size_t close = text.find('}'); close != std::string_view::npos; close = text.find('}', close + 1)) {
+        const size_t open = text.find('{', close);
+        if (open == std::string_view::npos) break;
+        const std::string_view between = text.substr(close + 1, open - close - 1);
+        if (between.find('/') != std::string_view::npos && between.find_first_not_of("/ ") == std::string_view::npos)
+            slashes.push_back(between);
+    }
+    return slashes;
+}
+
 /// The files, merged.
 struct Library {
     Library() {
@@ -70,6 +83,8 @@ struct Library {
         if (PlaceholdersOf(texts.en) != PlaceholdersOf(kept.en)) return "has other placeholders in an earlier file";
         // The earlier file's texts are the ones shown, so a screen that wrote its own would never show them.
         if (texts.en != kept.en || texts.ar != kept.ar) return "has other texts in an earlier file";
+        if (SlashesOf(texts.en) != SlashesOf(texts.ar))
+            return "writes a share of two figures otherwise in each language";
         return nullptr;
     }
 
