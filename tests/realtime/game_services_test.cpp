@@ -117,8 +117,11 @@ void DriveTo(const std::vector<std::pair<Ref<Puppet>, Vector3>>& moves, const st
     }
 }
 
-/// Reports the car at that place for one tick, as a lying game would, and back where it was after `meanwhile`.
+/// Reports the car at that place for one tick, as a lying game would, and back where it was after `meanwhile`. The
+/// server sees it where it stands first: a car unheard of while the servers' clock moved on could have driven there.
 void Leap(const Ref<Puppet>& car, OnlinePlayer& owner, Vector3 to, const std::function<void()>& meanwhile) {
+    Testing::RunFrames(6);
+    owner.Settle();
     const Vector3 from = car->Object().Position();
     car->Object().SetPosition(to);
     Testing::RunFrames(6);
@@ -1511,6 +1514,15 @@ TEST_F(WantedTest, OfficersAcrossTheMapHoldAChasesSeatsOnlyUntilOfficersOnTheDri
 }
 
 TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
+    // Only the test moves the servers' clock: a step that a busy machine holds back gives no car the time to drive
+    // into the hideout for real.
+    Clock::Hold(Clock::UtcNow());
+    // The server looks at its hideouts as its clock runs on: a tick after what was sent, and an answer after the tick.
+    const auto tick = [&] {
+        Skip(0.2);
+        drifter.Settle();
+        drifter.Settle();
+    };
     // The hideout of the highway's design, and the road 200 metres off.
     const Vector3 hideout(-1015, 0, -620), road = hideout + Vector3(200, 0, 0);
     Drive(road, road + Vector3(0, 0, 10));
@@ -1521,21 +1533,19 @@ TEST_F(WantedTest, ADrifterHidesOnlyInOneOfTheMapsHideouts) {
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
     Leap(car, drifter, hideout + Vector3(30, 0, -30), [&] {
         drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
-        drifter.Settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        drifter.Settle();
+        tick();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Skip(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    drifter.Settle();
+    tick();
     EXPECT_EQ(drifter.game.Count<UpdateDecayStateRequest>(), 0);
 
     // Inside it the stars fall at once, three times as fast, until the drifter drives out without a word.
     Drive(hideout + Vector3(30, 0, -30), road + Vector3(0, 0, 10));
     drifter.Wanted().UpdatePlayerHiddenState(drifter.ActorId(), true);
+    tick();
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), true, 10, 0, 2, 3));
     Drive(hideout + Vector3(100, 0, 0), road + Vector3(0, 0, 10));
+    tick();
     EXPECT_THAT(drifter.game.Next<UpdateDecayStateRequest>(), FieldsAre(drifter.ActorId(), false, _, _, 2, _));
 }
 
