@@ -75,7 +75,7 @@ GameHost::GameHost(GameOptions options)
     OpenWindow();
     Log::OpenFile(Files::DataFolder() / "velkor.log");
     if (m_Options.isClockHeld) Clock::Hold(Clock::UtcNow());
-    const bool isStarted = OpenData();
+    const char* refusedScene = OpenData();
 
     DescribeDevice(m_Options);
 #if VELKOR_DEBUG_TOOLS
@@ -90,8 +90,8 @@ GameHost::GameHost(GameOptions options)
 #endif
     InstallCanvas();
     RegisterGame();
-    if (!isStarted) {
-        Catalogue::LoadScene(AssetReference(SceneKeys::PhoneFull));
+    if (refusedScene) {
+        Catalogue::LoadScene(AssetReference(refusedScene));
     } else {
         Catalogue::LoadScene(m_Options.scene.empty() ? AssetReference(SceneKeys::Boot)
                                                      : AssetReference(m_Options.scene));
@@ -127,11 +127,21 @@ void GameHost::OpenWindow() {
                                               }});
 }
 
-bool GameHost::OpenData() {
+const char* GameHost::OpenData() {
     try {
         Preferences::Open(Files::DataFolder() / "preferences.db");
         ConnectToServices();
-        return true;
+        return nullptr;
+    } catch (const LocalServices::DamagedDatabaseError& fault) {
+        m_Services.reset();
+        Log::Error("The saved progress in {} is damaged and cannot be read; nothing of it was changed or deleted ({}).",
+                   fault.File().string(), fault.what());
+        if (m_Options.display == GameOptions::Display::None) {
+            Preferences::Close();
+            throw std::runtime_error("The saved progress in " + fault.File().string() +
+                                     " is damaged and cannot be read; it is left as it is: restore it from a copy.");
+        }
+        return SceneKeys::ProgressDamaged;
     } catch (const std::exception& fault) {
         if (!IsForWantOfRoom(fault)) throw;
         m_Services.reset();
@@ -143,7 +153,7 @@ bool GameHost::OpenData() {
             throw std::runtime_error("The phone is full: free some space in " + Files::DataFolder().string() +
                                      ", then start Velkor again.");
         }
-        return false;
+        return SceneKeys::PhoneFull;
     }
 }
 

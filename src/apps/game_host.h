@@ -61,9 +61,10 @@ public:
 
 private:
     void OpenWindow();
-    /// Opens the preferences and the services. False, with the reason in the log, when the phone has no room for
-    /// them and the game can draw; where it cannot, that throws.
-    bool OpenData();
+    /// Opens the preferences and the services. The scene that tells the player why the game cannot start, with the
+    /// reason in the log, when the phone has no room for them or the saved progress is damaged and the game can draw;
+    /// where it cannot, that throws. None when they opened.
+    const char* OpenData();
     void ConnectToServices();
 
     GameOptions m_Options;

@@ -12,6 +12,7 @@ void RegisterGameScenes() {
     Catalogue::RegisterScene(SceneKeys::Ban, BuildBanScene);
     Catalogue::RegisterScene(SceneKeys::Boot, BuildBootScene);
     Catalogue::RegisterScene(SceneKeys::PhoneFull, BuildPhoneFullScene);
+    Catalogue::RegisterScene(SceneKeys::ProgressDamaged, BuildProgressDamagedScene);
     Catalogue::RegisterScene(SceneKeys::Initializer, BuildInitializerScene);
     Catalogue::RegisterScene(SceneKeys::Empty, [](Scene& scene) { scene.Add<EmptySceneDisposer>(); });
     Catalogue::RegisterScene(SceneKeys::Debug, BuildDebugScene);

@@ -19,6 +19,8 @@ void BuildInitializerScene(Scene& scene);
 void BuildBanScene(Scene& scene);
 /// All that a player sees whose phone has no room left for the game to start: it asks him to free some.
 void BuildPhoneFullScene(Scene& scene);
+/// All that a player sees whose saved progress is damaged: it says that it was left as it is.
+void BuildProgressDamagedScene(Scene& scene);
 /// Only developers get it: their tools, which outlive it, and in development builds the debug menu.
 void BuildDebugScene(Scene& scene);
 

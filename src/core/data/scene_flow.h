@@ -15,6 +15,8 @@ inline constexpr char Debug[] = "Debug";
 inline constexpr char Ban[] = "Ban";
 /// In place of the boot scene when the phone has no room for the game's data.
 inline constexpr char PhoneFull[] = "PhoneFull";
+/// In place of the boot scene when the saved progress is damaged and cannot be read.
+inline constexpr char ProgressDamaged[] = "ProgressDamaged";
 inline constexpr char Garage[] = "Garage";
 inline constexpr char GarageController[] = "GarageController";
 inline constexpr char GameplayCommon[] = "GameplayCommon";

@@ -120,7 +120,7 @@ Database::Database(const std::filesystem::path& file) : m_File(file) {
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0)
         close(created);
     // Checked before the writer opens, which would set up the file and write back its log as it closes.
-    if (const std::optional<std::string> refusal = DatabaseDamage(m_File)) throw DatabaseError(*refusal);
+    if (const std::optional<std::string> refusal = DatabaseDamage(m_File)) throw DamagedDatabaseError(m_File, *refusal);
     m_Writer = Open(false);
 }
 

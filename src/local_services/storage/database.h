@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -33,6 +34,17 @@ namespace NORV::LocalServices {
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+/// The database's file is damaged, and was refused at the start as it is: nothing of it was read or changed.
+class DamagedDatabaseError : public DatabaseError {
+public:
+    DamagedDatabaseError(std::filesystem::path file, const std::string& refusal)
+        : DatabaseError(refusal), m_File(std::move(file)) {}
+    const std::filesystem::path& File() const noexcept { return m_File; }
+
+private:
+    std::filesystem::path m_File;
 };
 
 /// The filesystem that holds the database has no room left for a write. What the write would have changed is undone.
