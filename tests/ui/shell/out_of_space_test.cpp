@@ -1,10 +1,15 @@
 // A server whose disk is full refuses what the game adds to the player's data, and the game says why.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "backend/data/backend_events.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
 #include "gameplay/career/data/career_data.h"
+#include "local_services/service_host.h"
+#include "platform/base/files.h"
 #include "platform/localization/localization.h"
 #include "support/game_fixture.h"
 #include "support/small_disk.h"
@@ -275,6 +280,32 @@ TEST_P(AlmostFullPhoneTest, ARefusalOfWhatThePlayerDidNotDoIsNotShownAndOneOfWha
     Asset<BackendUpdatePlayerDataEvent>()->Raise({.updateValue = {{"GarageLayout", std::string(2000, 'x')}}});
     EXPECT_TRUE(ToldOutOfSpaceWithin(2));
     Play("expect fits");
+}
+
+/// Saved progress whose pages the disk has damaged after the player had played.
+class DamagedProgressTest : public Testing::GameTest {};
+
+TEST_F(DamagedProgressTest, AGameThatCannotDrawNamesTheDamagedFileAndLeavesItAsItIs) {
+    Play("include steps/sign_in.scenario\nwait view HomeView");
+    Stop();
+    const std::filesystem::path file = options.dataFolder / LocalServices::ServicesFolderName / "backend.db";
+    std::string damaged = Files::Read(file).value();
+    ASSERT_GT(damaged.size(), 100u);
+    // The header's page size, where 1 stands for 65,536.
+    const size_t sizeField = size_t{static_cast<uint8_t>(damaged[16])} << 8 | static_cast<uint8_t>(damaged[17]);
+    const size_t pageBytes = sizeField == 1 ? 65536 : sizeField;
+    ASSERT_GE(damaged.size(), 2 * pageBytes);
+    std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(pageBytes), pageBytes, '\xa5');
+    Files::WriteAtomically(file, damaged);
+    try {
+        Restart();
+        ADD_FAILURE() << "a damaged " << file << " was served";
+    } catch (const std::runtime_error& refusal) {
+        EXPECT_THAT(refusal.what(), testing::HasSubstr(file.string() + " is damaged"));
+    }
+    EXPECT_EQ(Files::Read(file), damaged);
+    EXPECT_THAT(Files::Read(options.dataFolder / "velkor.log").value_or(""),
+                testing::HasSubstr("The saved progress in " + file.string() + " is damaged"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, AlmostFullPhoneTest,
