@@ -14,6 +14,8 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/graphic.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -156,6 +158,27 @@ int PercentUnderInterface(const Ref<SceneObject>& object) {
     return shown == 0 ? -1 : covered * 100 / shown;
 }
 
+/// Percent of the character's bones that the car on show hides from the main camera, or that stand within half a
+/// metre of its outline there, as one who stands against the boot does; -1 while there is no character.
+int PercentAgainstCar(const Ref<SceneObject>& character) {
+    constexpr float HalfAMetre = 0.5f;
+    if (!character || !character->IsActive() || !Camera::Main()) return -1;
+    const Vector3 eye = Camera::Main()->Object().Position();
+    Physics::SyncPlacements();
+    int bones = 0, against = 0;
+    for (const Ref<SkinnedMeshRenderer>& skin : character->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        for (const Ref<SceneObject>& bone : skin->bones) {
+            if (!bone) continue;
+            ++bones;
+            const Vector3 way = bone->Position() - eye;
+            const auto hit =
+                Physics::SphereCast(eye, HalfAMetre, glm::normalize(way), glm::length(way), {.ignore = character});
+            against += hit && hit->collider && hit->collider->Object().IsChildOf(ShownCar().ObjectRef());
+        }
+    }
+    return bones == 0 ? -1 : against * 100 / bones;
+}
+
 void AddGarageCommands(Driver& driver) {
     driver.AddCommand("garage show", [&driver](const Words& words) {
         Asset(Events::CarSelectionRequest)->Raise(words.Text(0));
@@ -230,6 +253,8 @@ void AddGarageProbes(Driver& driver) {
     driver.AddProbe("garage.car_behind", [] { return PercentUnderInterface(ShownCar().ObjectRef()); });
     driver.AddProbe("garage.character_behind",
                     [] { return PercentUnderInterface(Asset<PlayerActorData>()->Value().garageCharacter); });
+    driver.AddProbe("garage.character_against_car",
+                    [] { return PercentAgainstCar(Asset<PlayerActorData>()->Value().garageCharacter); });
     // The part that the player chooses stands clear of the character.
     for (const CarVisualPartType type : EnumValues<CarVisualPartType>())
         driver.AddProbe("garage.under_character." + EnumName(type), [type] { return PercentUnderCharacter(type); });

@@ -111,17 +111,16 @@ void AddCarSpots(SceneObject& spots) {
 }
 
 /// The character stands at the car's nose, on its far side, where the home screen's camera sees it clear of the car
-/// and of the panels; on the car screens it waits behind the tail, which those screens' cameras leave free beside the
-/// car. The floor that it walks leads round the far side to behind the car.
+/// and of the panels; on the car screens it waits beside the tail, clear of the boot, where those screens'
+/// cameras see it whole beside the car and clear of their panels. The floor that it walks leads round the far side to
+/// behind the car.
 void AddCharacterSpots(SceneObject& spots) {
     constexpr float FacingCamera = -45;
+    constexpr Vector3 BesideTail{-1.08f, 0, -2.82f};
     CharacterSpawnPointController& people = *spots.AddComponent<CharacterSpawnPointController>();
     people.characterInitialTransform = AddSpot(spots, "Entrance", {3, 0, 0.9f}, FacingCamera);
     people.characterStandingTransform = AddSpot(spots, "BesideCar", CharacterStandingSpot, FacingCamera);
-    for (const Vector3& position :
-         {Vector3{-0.85f, 0, -3.13f}, Vector3{-0.68f, 0, -3.5f}, Vector3{-0.98f, 0, -2.85f}}) {
-        people.characterOtherTransforms.push_back(AddSpot(spots, "Stroll", position, FacingCamera));
-    }
+    people.characterOtherTransforms.push_back(AddSpot(spots, "Stroll", BesideTail, FacingCamera));
 
     // Beside the car's far side, and behind it.
     const std::array<Vector3, 7> corners{
