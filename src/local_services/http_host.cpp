@@ -967,8 +967,13 @@ void HttpHost::ShareOpenFiles() {
     // above it as it started takes none.
     std::error_code error;
     std::filesystem::directory_iterator listed("/proc/self/fd", error);
-    if (error) return;
     int open = 0;
+    if (error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system) {
+        // Not even the listing could be opened: every file is taken, and a player's connection would find none.
+        open = limit + 1;
+    } else if (error) {
+        return;
+    }
     for (const std::filesystem::directory_entry& entry : listed) {
         if (ParseInt(entry.path().filename().string()).value_or(INT_MAX) < limit) ++open;
     }

@@ -670,6 +670,7 @@ TEST(ServicesProcessTest, AStartWithRoomForTooFewFilesSaysSoWhereverItStops) {
 TEST(ServicesProcessTest, AStartWithRoomForFewFilesServesAPlayerOrSaysSoAndStops) {
     // Each start either answers a new player's first calls or says that the files are too few, and how many would do:
     // one that listened with no file left for a player's call told everybody that the services were busy.
+    std::signal(SIGPIPE, SIG_IGN);
     int served = 0;
     for (const rlim_t files : {16, 24, 32, 48, 64, 80, 96}) {
         const TemporaryFolder folder;
