@@ -101,14 +101,22 @@ bool CountChallengePlay(Database& database, const TitleContent& title, const std
         const Realm realm{database, title, Clock::UtcNow()};
         const int64_t today = realm.now.ToLocalTime().Date().Ticks();
         std::vector<std::pair<Player, ChallengePlays>> participants;
+        bool mayPlay = true;
         for (const std::string& id : {challengerId, challengedId}) {
             std::optional<Player> player = Player::Find(realm, id);
             if (!player) return;
             auto played = player->Read<ChallengePlays>(DataKind::Server, Constant::ServerDataChallengePlays);
+            // A day counted on a clock ahead of time (the services once started on a wrong clock) is today's, and
+            // is kept as today's, so that the next day begins afresh.
+            if (played.day > today) {
+                played.day = today;
+                player->Write(DataKind::Server, Constant::ServerDataChallengePlays, played);
+            }
             if (played.day != today) played = {.day = today};
-            if (played.plays.ValueOr(typeName, 0) >= limit) return;
+            mayPlay = mayPlay && played.plays.ValueOr(typeName, 0) < limit;
             participants.emplace_back(*player, std::move(played));
         }
+        if (!mayPlay) return;
         for (auto& [player, played] : participants) {
             ++played.plays[typeName];
             player.Write(DataKind::Server, Constant::ServerDataChallengePlays, played);
