@@ -93,6 +93,20 @@ TEST_F(SeasonFunctions, TheLadderPricesTheDaysSpinsAndATicketPaysBeyondTheMaximu
     EXPECT_EQ(tally.Date, Clock::UtcNow().ToString(Constant::SpinWheelDatePattern));
 }
 
+TEST_F(SeasonFunctions, TheSpinsOfADayTalliedOnAClockAheadAreTodaysOnTheRightClock) {
+    // The services ran a day ahead while the player spun the day's free spin and both paid ones.
+    Clock::Advance(TimeSpan::FromDays(1));
+    for (int spin = 0; spin < 3; ++spin) ASSERT_EQ(Spin().errorCode, Code::Success) << spin;
+    Clock::Advance(TimeSpan::FromDays(-1));
+    const int64_t before = Spent(Constant::CoinItemId);
+    EXPECT_EQ(Spin().errorCode, Code::NotValidArgumentParameter) << "the day's free spin, once more";
+    EXPECT_EQ(Spent(Constant::CoinItemId), before);
+    // The next day starts the ladder again, with its free spin.
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_EQ(Spin().errorCode, Code::Success);
+    EXPECT_EQ(Spent(Constant::CoinItemId), before);
+}
+
 TEST_F(SeasonFunctions, ConcurrentSpinsEachPayOnceAndStopAtTheDaysMaximum) {
     const std::vector<Code> codes = AllAtOnce([&] { return Spin().errorCode; });
     EXPECT_EQ(std::ranges::count(codes, Code::Success), 3);

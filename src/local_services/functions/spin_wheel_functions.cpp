@@ -47,13 +47,25 @@ int DrawSegment(const FunctionCall& call, const std::vector<std::string>& items)
     return static_cast<int>(items.size()) - 1;
 }
 
-/// Charges the ladder's price of the day's next spin and counts it, or refuses past the day's maximum.
-void PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
+/// The day's tally, as it is kept for the server and for the game to read.
+void WriteTally(FunctionCall& call, const SpinWheelDayTally& tally) {
+    call.player.Write(DataKind::Server, Constant::UserDataSpinWheel, tally);
+    call.player.Write(DataKind::User, Constant::UserDataSpinWheel, tally);
+}
+
+/// Charges the ladder's price of the day's next spin and counts it; false past the day's maximum.
+bool PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
     const std::string today = call.now.ToString(Constant::SpinWheelDatePattern);
     auto tally = call.player.Read<SpinWheelDayTally>(DataKind::Server, Constant::UserDataSpinWheel);
+    // A day tallied on a clock ahead of time (the services once started on a wrong clock) is today's, and is kept
+    // as today's even by a refused spin, so that the next day starts the ladder afresh.
+    const std::optional<DateTime> tallied = DateTime::ParseExact(tally.Date, Constant::SpinWheelDatePattern);
+    if (tallied && *tallied > call.now) {
+        tally.Date = today;
+        WriteTally(call, tally);
+    }
     if (tally.Date != today) tally = {.Spin = 0, .Date = today};
-    if (tally.Spin >= wheel.maxSpinPerDay)
-        Fail(NorvFunctionErrorCode::NotValidArgumentParameter, "Your Daily Max Spin Reached");
+    if (tally.Spin >= wheel.maxSpinPerDay) return false;
 
     // A spin beyond the ladder's end costs nothing, as the game counts it.
     if (tally.Spin < std::ssize(wheel.spins) && wheel.spins[tally.Spin].currencyValue >= 1) {
@@ -63,21 +75,23 @@ void PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
         call.player.Take(currency->Id, price.currencyValue);
     }
     ++tally.Spin;
-    call.player.Write(DataKind::Server, Constant::UserDataSpinWheel, tally);
-    call.player.Write(DataKind::User, Constant::UserDataSpinWheel, tally);
+    WriteTally(call, tally);
+    return true;
 }
 
 SpinWheelResult SpinWheel(FunctionCall& call) {
     const auto wheel = call.title.Read<SpinWheelTitleData>(Constant::TitleSpinWheelData);
     Require(!wheel.items.empty(), "The wheel has no segments");
 
+    SpinWheelResult result;
     if (const std::optional<InventoryItem> ticket = HeldTicket(call)) {
         call.player.Take(ticket->Id, 1);
-    } else {
-        PayFromLadder(call, wheel);
+    } else if (!PayFromLadder(call, wheel)) {
+        result.errorCode = NorvFunctionErrorCode::NotValidArgumentParameter;
+        result.errorMessage = "Your Daily Max Spin Reached";
+        return result;
     }
 
-    SpinWheelResult result;
     result.RewardItemId = wheel.items[DrawSegment(call, wheel.items)];
     call.player.Grant(result.RewardItemId);
     result.updatedCurrency = call.Balances();
