@@ -272,6 +272,30 @@ TEST_F(LobbyTest, WrongPasswordsWaitEverLongerForTheGuesserAndForEveryGuesserBut
     throwaways.front()->Join(locked.gameId, "4821");
 }
 
+TEST_F(LobbyTest, TheOwnerGoesBackIntoHisPasswordGameWithoutItAndAStrangerStillNeedsIt) {
+    OnlinePlayer& owner = InLobby("Falcon");
+    Host(owner, {.gamePassword = "sesame", .gameRoomType = "Private", .gameName = "Dunes"});
+    owner->LeaveGame();
+    Await([&] { return owner.IsIn(ConnectedToMasterServer); });
+
+    // Strangers: a second account under the owner's shown name, with nothing, the owner's id or his name for a
+    // password. Only the password lets one in.
+    OnlinePlayer& stranger = InLobby("Falcon");
+    for (const std::string& password : {std::string(), owner.Id(), std::string("Falcon")}) {
+        EXPECT_EQ(stranger.JoinFailure(gameId, password), "INVALID_PASSWORD") << password;
+    }
+    stranger.Join(gameId, "sesame");
+
+    // The owner needs none, on a new connection too, and is back with his rights.
+    owner->DisConnect();
+    Await([&] { return owner.IsIn(DisConnected); });
+    owner.ConnectToLobby();
+    owner.Join(gameId);
+    owner.Game().KickPlayer(stranger.Id());
+    EXPECT_EQ(owner.game.Next<KickPlayerFromGameResponseRpc>().responseCode, "SUCCESS");
+    Await([&] { return stranger.IsIn(DisConnected); });
+}
+
 TEST_F(LobbyTest, APoliceOfficerCannotEnterAGameForDriftersOnly) {
     gameId = InLobby().Create({.gameMode = "Drifters"}).gameId;
     OnlinePlayer& police = InLobby("Officer", "Police");

@@ -202,6 +202,26 @@ TEST_F(LobbyTest, APasswordRoomAsksForThePasswordAndNamesTheRefusal) {
     EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
 }
 
+TEST_F(LobbyTest, TheOwnerOfAPasswordRoomJoinsItFromHisRowWithoutBeingAsked) {
+    OpenList();
+    GameRoomBasicData mine = Room("mine", "Dunes", Asset<PlayerConfigScriptableData>()->Value().playerBackendId);
+    GameRoomBasicData theirs = Room("theirs", "Secret Garden", "owner1");
+    mine.gameRoomType = theirs.gameRoomType = "Private";
+    AnswerRooms({theirs, mine});
+    AnswerOwnRoom("mine");
+    Play("wait shown OwnRoom\ntap OwnRoom/Join");
+    ASSERT_TRUE(join) << "the owner was asked for the password";
+    EXPECT_EQ(join->gameId, "mine");
+    EXPECT_EQ(join->password, "");
+    EXPECT_FALSE(MainUI()->IsShowing<GameServerRoomJoinView>());
+    std::exchange(join, {})->OnJoinRoomResponse->Raise({.isJoinedRoom = true});
+    EXPECT_EQ(GlobalUI()->ProcessingCount(), 0);
+
+    // Another owner's password room still asks for its password.
+    Play("tap Rooms/Join\nwait view GameServerRoomJoinView\nwait text \"Secret Garden\"");
+    EXPECT_FALSE(join);
+}
+
 class RoomSetupTest : public LobbyTest {
 protected:
     static GameServerRoomSetupView& Screen() { return *MainUI()->GetView<GameServerRoomSetupView>(); }

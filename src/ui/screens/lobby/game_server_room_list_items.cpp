@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/data/player_config.h"
 #include "gameplay/career/data/career_data.h"
 #include "online/data/selected_map_type_data.h"
 #include "platform/base/enum_names.h"
@@ -121,7 +122,11 @@ void GameServerRoomListItem::JoinRoom() {
     if (const auto map = ParseEnum<GameplayMapType>(room.environment.View())) {
         Asset<SelectedMapTypeData>()->SetSelectedMap(*map);
     }
-    if (IsPasswordRoom(room)) {
+    // The master server lets a room's owner in without its password, so he is not asked for it.
+    const bool isOwnRoom =
+        m_IsOwnerItem || (!IsBlank(room.ownerPlayerId.View()) &&
+                          room.ownerPlayerId == Asset<PlayerConfigScriptableData>()->Value().playerBackendId);
+    if (IsPasswordRoom(room) && !isOwnRoom) {
         MainUI()->ShowView<GameServerRoomJoinView>(GameServerRoomJoinViewData{.gameRoomBasicData = room});
         return;
     }
