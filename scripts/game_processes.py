@@ -8,6 +8,7 @@ program writes to standard error goes to a log file.
 import json
 import os
 import queue
+import resource
 import signal
 import subprocess
 import threading
@@ -43,9 +44,12 @@ def steps(name):
 class Process:
     """A program fed lines on its standard input, its standard error in the log."""
 
-    def __init__(self, arguments, log):
+    def __init__(self, arguments, log, files=None):
+        """With `files`, it may have no more than that many files open at once, however it raises its limit."""
+        limited = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (files, files))) if files else None
         self.process = subprocess.Popen(
-            arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True, bufsize=1
+            arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True, bufsize=1,
+            preexec_fn=limited
         )
         # A reader of its own, since a line of JSON and the answer after it may come in one read, and waiting on the
         # pipe would then miss the answer that the read left in its buffer.
@@ -125,9 +129,9 @@ class Services(Process):
     """The velkor-services that stands beside the scenario binary, on a port of its choosing, its data in
     WORK/services. `url` is where it listens, or None when it did not say so in time; then `said` is what it did say."""
 
-    def __init__(self, scenario_binary, work, log, *options):
+    def __init__(self, scenario_binary, work, log, *options, files=None):
         binary = os.path.join(os.path.dirname(scenario_binary), "velkor-services")
-        super().__init__([binary, "--data", os.path.join(work, "services"), "--port", "0", *options], log)
+        super().__init__([binary, "--data", os.path.join(work, "services"), "--port", "0", *options], log, files)
         self.said = self.read(60)
         listening = self.said and self.said.startswith("Listening on ")
         self.url = self.said[len("Listening on "):] if listening else None

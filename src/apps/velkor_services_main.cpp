@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         services.StartRealtime();
         services.StartRooms();
         services.StartVoice();
-        services.ShareOpenFiles();
+        services.CheckOpenFiles();
         fmt::print("Listening on {}\n", services.Url());
         std::fflush(stdout);
         int received = 0;

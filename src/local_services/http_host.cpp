@@ -517,10 +517,10 @@ bool MakeRoom(std::list<Pending>& pending, WaitingCalls& waiting, const std::str
 /// The lowest descriptor that no player's connection is given: what lies above it is kept for the servers' door and
 /// the database's readers. Since the system hands out the lowest free descriptor first, a connection given one at or
 /// above it means that every one below is taken.
-int FirstReservedFile(int reserved) {
+int FirstReservedFile() {
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return INT_MAX;
-    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, INT_MAX)) - reserved;
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, INT_MAX)) - HttpHost::ReservedFiles;
 }
 
 /// The socket on the lowest free descriptor, if that is lower than its own: after room was made for it below.
@@ -557,8 +557,7 @@ std::string AddressOfPeer(const sockaddr_storage& peer, socklen_t peerSize) {
 /// holds no worker, and is dropped once its time is up. `serversListener` is the servers' door, or -1.
 void ReadRequests(Server& server, int serversListener, const std::function<size_t(std::string_view request)>& laneOf,
                   const std::vector<std::unique_ptr<FairWorkers>>& lanes, FairWorkers& largeRequests,
-                  const std::string& trustedBearer, const std::atomic<int>& reservedFiles,
-                  const std::atomic<bool>& isStopping) {
+                  const std::string& trustedBearer, const std::atomic<bool>& isStopping) {
     struct Pending {
         int socket;
         std::chrono::steady_clock::time_point deadline;
@@ -723,7 +722,7 @@ void ReadRequests(Server& server, int serversListener, const std::function<size_
         const bool wasBlocked = std::exchange(isAcceptBlocked, false);
         if (spare < 0) spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (!(polled[0].revents & POLLIN) && !(wasBlocked && spare >= 0)) continue;
-        const int firstReserved = FirstReservedFile(reservedFiles);
+        const int firstReserved = FirstReservedFile();
         for (int accepted = 0; accepted < AcceptsPerRound; ++accepted) {
             // While every player's file is taken and the connections that have not sent their calls have not yet had
             // their time, newcomers wait in the system's queue, which costs no file: let in, they would push out the
@@ -953,13 +952,13 @@ int HttpHost::Start(const std::string& address, int port) {
     m_IsStopping = false;
     m_Thread = std::thread([this, laneOf, listener = server.get()] {
         ReadRequests(*listener, m_ServersListener, laneOf, m_Workers, *m_LargeRequestWorkers, m_TrustedBearer,
-                     m_ReservedFiles, m_IsStopping);
+                     m_IsStopping);
     });
     m_Server = std::move(server);
     return boundPort;
 }
 
-void HttpHost::ShareOpenFiles() {
+void HttpHost::CheckOpenFiles() const {
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return;
     const auto limit = static_cast<int>(std::min<rlim_t>(files.rlim_cur, INT_MAX));
@@ -967,28 +966,25 @@ void HttpHost::ShareOpenFiles() {
     // above it as it started takes none.
     std::error_code error;
     std::filesystem::directory_iterator listed("/proc/self/fd", error);
-    int open = 0;
+    // Less the listing's own; those above the limit would be below a higher one.
+    int held = -1;
+    int heldAtAnyLimit = -1;
     if (error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system) {
         // Not even the listing could be opened: every file is taken, and a player's connection would find none.
-        open = limit + 1;
+        held = heldAtAnyLimit = limit;
     } else if (error) {
         return;
     }
     for (const std::filesystem::directory_entry& entry : listed) {
-        if (ParseInt(entry.path().filename().string()).value_or(INT_MAX) < limit) ++open;
+        ++heldAtAnyLimit;
+        if (ParseInt(entry.path().filename().string()).value_or(INT_MAX) < limit) ++held;
     }
-    // The listing's own.
-    const int free = limit - open + 1;
-    const int reserved = free >= 2 * ReservedFiles ? ReservedFiles : std::max(LeastReservedFiles, free / 2);
-    if (free - reserved < OnePlayersFiles) {
-        const int held = limit - free;
-        throw std::runtime_error(fmt::format(
-            "Too few open files to take a player's calls in: the services may have {} open files, hold {} of them "
-            "once started and keep at least {} for their own servers and database; raise the limit of open files "
-            "(ulimit -n {}) and start them again",
-            limit, held, LeastReservedFiles, held + LeastReservedFiles + OnePlayersFiles));
-    }
-    m_ReservedFiles = reserved;
+    if (limit - held - ReservedFiles >= OnePlayersFiles) return;
+    throw std::runtime_error(fmt::format(
+        "Too few open files to take a player's calls in: the services may have {} open files and hold {} of them once "
+        "started, keep {} for their own servers and database, and a new player's game takes up to {} at once as it "
+        "starts; raise the limit of open files (ulimit -n {}) and start them again",
+        limit, held, ReservedFiles, OnePlayersFiles, heldAtAnyLimit + ReservedFiles + OnePlayersFiles + PassingFiles));
 }
 
 void HttpHost::Stop() {

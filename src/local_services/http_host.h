@@ -48,11 +48,15 @@ public:
     /// Open files of the process that no player's connection is given, however many players call at once: room for
     /// the system's own servers' calls on their door, and for the database's readers and logs.
     static constexpr int ReservedFiles = 64;
-    /// What is kept back at least, where the limit of open files leaves too little room for all of the above: a
-    /// database reader with its log, a file that a call writes, and a few of the servers' calls.
-    static constexpr int LeastReservedFiles = 8;
-    /// Connections that one player's game has open at once, as it starts: what a start must leave room for.
-    static constexpr int OnePlayersFiles = 4;
+    /// The files that a new player's game takes at once as it starts, which a start must leave room for beside those
+    /// kept back. Measured with the shipped catalogue: the game asks for every picture of it together with its first
+    /// calls, 148 connections at once, and the services open a few more files to answer them (three readers of the
+    /// database, each with its log, and the pictures being sent); with room for a catalogue that grows a little.
+    static constexpr int OnePlayersFiles = 192;
+    /// What the servers' own first calls may hold open for a moment as a start counts its files (a connection of the
+    /// door, a reader of the database with its log): the limit that a refusal names leaves room for them too, so that
+    /// a start with as many files never meets the refusal again.
+    static constexpr int PassingFiles = 8;
 
     HttpHost();
     ~HttpHost();
@@ -81,11 +85,10 @@ public:
     int Start(const std::string& address, int port);
     /// The path of the servers' own door, the same across a stop; empty while there has been none.
     const std::filesystem::path& ServersDoor() const { return m_DoorPath; }
-    /// Divides the files that the process may still open, once every server of its own has started, between players'
-    /// connections and those kept back: `ReservedFiles` where there is room for as many players' files beside them,
-    /// otherwise half of what is free and at least `LeastReservedFiles`. Throws, naming the limit that would do, where
-    /// that leaves no room for `OnePlayersFiles`. Until it is called, `ReservedFiles` are kept back.
-    void ShareOpenFiles();
+    /// Once every server of the process has started: throws, naming the limit of open files that would do, where the
+    /// files that the process may still open leave no room for `OnePlayersFiles` beside the `ReservedFiles`, so that
+    /// services which could not take a new player's start in never say that they listen.
+    void CheckOpenFiles() const;
     /// Finishes the calls under way. The host can be started again.
     void Stop();
     bool IsRunning() const { return m_Server != nullptr; }
@@ -115,8 +118,6 @@ private:
     std::vector<std::unique_ptr<FairWorkers>> m_Workers;
     /// Those that answer the long requests that would otherwise go to the shared workers.
     std::unique_ptr<FairWorkers> m_LargeRequestWorkers;
-    /// The files at the top of the limit that players' connections are not given.
-    std::atomic<int> m_ReservedFiles = ReservedFiles;
     std::atomic<bool> m_IsStopping = false;
     /// Reads the requests.
     std::thread m_Thread;

@@ -438,8 +438,8 @@ void ServiceHost::StopVoice() {
     m_Parts->voice.reset();
 }
 
-void ServiceHost::ShareOpenFiles() {
-    m_Parts->http.ShareOpenFiles();
+void ServiceHost::CheckOpenFiles() const {
+    m_Parts->http.CheckOpenFiles();
 }
 
 void ServiceHost::Stop() {

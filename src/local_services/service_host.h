@@ -88,9 +88,9 @@ public:
     /// The damaged logs that this start set aside, with what it kept of each.
     const std::vector<KeptLog>& KeptLogs() const { return m_KeptLogs; }
 
-    /// Once every server that the services run has started: divides the open files left between players and the
-    /// servers' own calls, or throws where that leaves no room for a player (see HttpHost::ShareOpenFiles).
-    void ShareOpenFiles();
+    /// Once every server that the services run has started: throws where the open files left have no room for a new
+    /// player's start beside those kept for the servers' own calls (see HttpHost::CheckOpenFiles).
+    void CheckOpenFiles() const;
     /// Stops listening, and comes back on the same port.
     void Stop();
     void Start();

@@ -382,13 +382,13 @@ private:
     pid_t m_Id = 0;
 };
 
-/// The same, against the services as a program whose host lets it hold 256 open files, while each address of the
+/// The same, against the services as a program whose host lets it hold 320 open files, while each address of the
 /// crowd has eight sign-ins under way at once: the crowd holds every socket that the services may open.
 void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     std::signal(SIGPIPE, SIG_IGN);
     const TemporaryFolder folder;
-    const ServicesProcess services(folder.Path(), 256);
+    const ServicesProcess services(folder.Path(), 320);
     const std::filesystem::path data = folder.Path() / ServicesFolderName;
     const std::string token = ServiceSecrets::LoadOrCreate(data / "secrets.json").client.AccountApiToken;
     const int crowdSize = static_cast<int>(state.range(0));

@@ -17,6 +17,8 @@
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include <random>
@@ -653,10 +655,11 @@ private:
 
 TEST(ServicesProcessTest, AStartWithRoomForTooFewFilesSaysSoWhereverItStops) {
     // From a few files to as many as a start takes: each refusal on the way names its true cause, where the catalogue
-    // read as missing and a setting as unreadable.
+    // read as missing and a setting as unreadable. One file at a time while the services' own are opened, and then
+    // in steps up to a new player's start.
     std::vector<std::string> refusals;
     std::string line;
-    for (rlim_t files = 6; files < 64 && !line.starts_with("Listening on"); ++files) {
+    for (rlim_t files = 6; files < 512 && !line.starts_with("Listening on"); files += files < 64 ? 1 : 16) {
         const TemporaryFolder folder;
         line = ServicesProcess(folder.Path(), files).said;
         if (line.starts_with("Listening on")) break;
@@ -667,19 +670,12 @@ TEST(ServicesProcessTest, AStartWithRoomForTooFewFilesSaysSoWhereverItStops) {
     EXPECT_GE(refusals.size(), 3u);
 }
 
-TEST(ServicesProcessTest, AStartWithRoomForFewFilesServesAPlayerOrSaysSoAndStops) {
-    // Each start either answers a new player's first calls or says that the files are too few, and how many would do:
-    // one that listened with no file left for a player's call told everybody that the services were busy.
+TEST(ServicesProcessTest, AStartWithRoomForFewFilesServesAPlayerOrNamesALimitThatDoes) {
+    // Each start either answers a new player's first calls or says that the files are too few, and how many would do;
+    // a start with as many answers them. One that listened with no room for a player's calls told him that it was
+    // busy. Whether a whole game plays at the limit named is for the script that starts one against it.
     std::signal(SIGPIPE, SIG_IGN);
-    int served = 0;
-    for (const rlim_t files : {16, 24, 32, 48, 64, 80, 96}) {
-        const TemporaryFolder folder;
-        ServicesProcess services(folder.Path(), files);
-        if (!services.said.starts_with("Listening on")) {
-            EXPECT_THAT(services.said, testing::ContainsRegex("open files.*ulimit -n [0-9]+")) << files << " files";
-            continue;
-        }
-        ++served;
+    const auto answersFirstCalls = [](const ServicesProcess& services, rlim_t files) {
         for (int call = 0; call < 3; ++call)
             EXPECT_EQ(Post(services.url, "/api/GetClientSettings", "", "{}").status, 200) << files << " files";
         const Json signIn{{"Identity", {{"Kind", "CustomId"}, {"Value", "first-player"}}}, {"CreateAccount", true}};
@@ -687,20 +683,38 @@ TEST(ServicesProcessTest, AStartWithRoomForFewFilesServesAPlayerOrSaysSoAndStops
         EXPECT_EQ(login.status, 200) << files << " files";
         EXPECT_EQ(Post(services.url, "/api/GetInventory", login.body.value("SessionTicket", ""), "{}").status, 200)
             << files << " files";
+    };
+    std::set<rlim_t> named;
+    for (const rlim_t files : {16, 24, 32, 64, 128, 256, 512}) {
+        const TemporaryFolder folder;
+        const ServicesProcess services(folder.Path(), files);
+        std::smatch limit;
+        if (services.said.starts_with("Listening on")) {
+            answersFirstCalls(services, files);
+        } else if (std::regex_search(services.said, limit, std::regex("open files.*ulimit -n ([0-9]+)"))) {
+            named.insert(std::stoul(limit[1]));
+        } else {
+            ADD_FAILURE() << "with room for " << files << " files: " << services.said;
+        }
     }
-    // From 48 files on, at least, there is room enough for one.
-    EXPECT_GE(served, 4);
+    ASSERT_FALSE(named.empty());
+    for (const rlim_t files : named) {
+        const TemporaryFolder folder;
+        const ServicesProcess services(folder.Path(), files);
+        ASSERT_THAT(services.said, testing::StartsWith("Listening on")) << "with room for the " << files << " named";
+        answersFirstCalls(services, files);
+    }
 }
 
 TEST(ServicesProcessTest, AQuietSignInIsNeverPushedOutForACrowdOfAddressesEachHoldingAnUnfinishedCall) {
-    // With room for 256 open files, 300 addresses that the services have never answered each hold one call that they
+    // With room for 320 open files, 300 addresses that the services have never answered each hold one call that they
     // never finish, more than the services have sockets for, and open another as soon as theirs is closed. Each holds
     // as many as a quiet address whose whole sign-in has just come: the crowd's unfinished calls must go, not his,
     // whether his address is new or was answered a moment before the crowd came.
     std::signal(SIGPIPE, SIG_IGN);
     constexpr int Crowd = 300, Quiet = 12;
     const TemporaryFolder folder;
-    ServicesProcess services(folder.Path(), 256);
+    ServicesProcess services(folder.Path(), 320);
     ASSERT_THAT(services.said, testing::StartsWith("Listening on"));
     const int port = std::stoi(Split(services.url, ':').back());
     const auto quiet = [](int number) { return fmt::format("127.4.0.{}", number + 1); };
