@@ -141,6 +141,8 @@ TEST_F(DiskSpaceTest, ACrowdOfAddressesFillsOnlyUpToTheBoundAndANewcomersDataIsS
     EXPECT_EQ(full.status, 507);
     EXPECT_EQ(full.body.value("CodeName", ""), "OutOfSpace");
     EXPECT_EQ(Upload("127.0.10.200", newcomer, 1'000), 507);
+    // A shared server's reserve is not for a crowd's missions either, which their games keep until there is room.
+    EXPECT_EQ(Write("127.0.10.200", newcomer, "DailyMission", 1'000).status, 507);
     EXPECT_EQ(Buy("127.0.10.200", newcomer).status, 200);
 }
 
@@ -614,9 +616,23 @@ TEST(LonePlayerDiskTest, TheGamesOwnServicesOnAPhoneKeepAReserveOfOnePlayer) {
                        UploadFileBody(ticket, 100'000).dump())
                   .status,
               200);
-    // Within its reserve a save is refused: what is left is for what he buys.
+    // Within its reserve a save is refused: what is left is for what he buys, and for his record of play, as much as
+    // his missions' progress needs, under its own keys only.
     disk.FillUpTo(4 << 20);
     EXPECT_EQ(api("UpdateUserData", {{"Data", {{"Tuning2", std::string(2'000, 't')}}}}, ticket).status, 507);
+    disk.FillUpTo(1 << 20);
+    for (const char* key : {"DailyMission", "DrifterCareerMission", "PoliceCareerMission"})
+        EXPECT_EQ(api("UpdateUserData", {{"Data", {{key, std::string(20'000, 'm')}}}}, ticket).status, 200) << key;
+    EXPECT_EQ(api("UpdateUserData", {{"Data", {{"dailyMission", std::string(2'000, 'm')}}}}, ticket).status, 507);
+    const Reply both =
+        api("UpdateUserData",
+            {{"Data", {{"DailyMission", std::string(30'000, 'm')}, {"Tuning2", std::string(10, 't')}}}}, ticket);
+    EXPECT_EQ(both.status, 507) << "a save of other data beside the record of play takes nothing of the reserve";
+    // The last half MiB is for what he buys alone.
+    disk.FillUpTo(256 << 10);
+    EXPECT_EQ(api("UpdateUserData", {{"Data", {{"DailyMission", std::string(40'000, 'm')}}}}, ticket).status, 507);
+    EXPECT_EQ(api("UpdateUserData", {{"Data", {{"DailyMission", std::string(10'000, 'm')}}}}, ticket).status, 200)
+        << "a record that shrinks takes nothing";
 }
 
 /// Starts the services on the folder, and says what stopped them, if anything did.

@@ -18,6 +18,8 @@ using UpdateUserDataAction = Action<const UpdateUserDataResult*, const BackendEr
 struct BackendUpdatePlayerData {
     TextMap updateValue;
     UpdateUserDataAction action;
+    /// The caller tells a refusal for want of room in its own words, so the general ones are not shown.
+    bool isUnprompted = false;
 };
 
 /// Writes entries of the player's user data.

@@ -33,10 +33,11 @@ void PlayerDataService::AddListeners() {
     Asset(Events::DayComplete)->AddListener(this, &PlayerDataService::OnDayCompleteEvent);
 }
 
-void PlayerDataService::UpdateData(TextMap entries, UpdateUserDataAction action) {
+void PlayerDataService::UpdateData(TextMap entries, UpdateUserDataAction action, bool isUnprompted) {
     BackendClient::Instance().Send(UpdateUserDataRequest{std::move(entries)},
                                    {this, [action](const UpdateUserDataResult& result) { action(&result, nullptr); }},
-                                   {this, [action](const BackendError& error) { action(nullptr, &error); }});
+                                   {this, [action](const BackendError& error) { action(nullptr, &error); }},
+                                   isUnprompted);
 }
 
 void PlayerDataService::UpdatePlayerName(const std::string& name, Action<bool, const std::string&> action) {

@@ -9,7 +9,8 @@ namespace NORV::Velkor {
 /// queued or merged.
 class PlayerDataService : public BackendService {
 public:
-    void UpdateData(TextMap entries, UpdateUserDataAction action = {});
+    /// `isUnprompted`: see `BackendUpdatePlayerData`.
+    void UpdateData(TextMap entries, UpdateUserDataAction action = {}, bool isUnprompted = false);
     /// The text is the name as the back-end took it, or the error's message.
     void UpdatePlayerName(const std::string& name, Action<bool, const std::string&> action);
     /// The text is the address, or empty on failure.
@@ -19,7 +20,9 @@ protected:
     void AddListeners() override;
 
 private:
-    void UpdatePlayerData(const BackendUpdatePlayerData& update) { UpdateData(update.updateValue, update.action); }
+    void UpdatePlayerData(const BackendUpdatePlayerData& update) {
+        UpdateData(update.updateValue, update.action, update.isUnprompted);
+    }
     void GetOtherPlayerName(const std::string& playerId);
     void OnDayCompleteEvent();
 };

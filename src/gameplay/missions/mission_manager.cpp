@@ -17,8 +17,10 @@
 #include "gameplay/tutorial/steps/engine_steps.h"
 #include "gameplay/tutorial/velkor_tutorial_manager.h"
 #include "online/data/selected_map_type_data.h"
+#include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "services/data/notification_badge_data.h"
+#include "ui/data/message_data.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -31,8 +33,9 @@ constexpr int ChangeTimerCycles = 6;
 
 using Categories = MissionScriptableData;
 
-std::vector<MissionState> SavedStates(const LoginResult& login, const std::string& category) {
-    return ReadPlayerData<std::vector<MissionState>>(login.UserData, category).value_or(std::vector<MissionState>());
+/// Where a category's progress that the server did not keep waits on the phone, by player, until the server keeps it.
+std::string HeldProgressKey(const std::string& playerId, const std::string& category) {
+    return "MissionProgressHeld." + playerId + "." + category;
 }
 
 }  // namespace
@@ -102,9 +105,9 @@ void MissionManager::LoadMissions() {
     MissionCatalogue catalogue = ReadTitleCatalogue();
     const MissionList pool = catalogue.ValueOr(Categories::CareerMission, {});
     catalogue.erase(Categories::CareerMission);
-    for (const auto& [category, missions] : catalogue) {
-        MissionSelection::RestoreProgress(missions, SavedStates(m_BackendPlayer->Login(), category));
-    }
+    m_HeldCategories.clear();
+    for (const auto& [category, missions] : catalogue)
+        MissionSelection::RestoreProgress(missions, SavedStates(category));
 
     m_LoadedCareer = m_Career->GetActiveCareerType();
     const MissionList own = RestoreCareerMissions(pool, m_LoadedCareer);
@@ -119,16 +122,38 @@ void MissionManager::LoadMissions() {
     for (const MissionPtr& mission : m_Missions->AllMissions()) ShowBadgeIfClaimable(*mission);
 
     const MissionList opposite = RestoreCareerMissions(pool, m_Career->GetOppositeCareer());
-    if (opposite.empty()) return Log::Info("Could not find opposite missions.");
-    m_Missions->SetOppositeMissions(Categories::CareerKey(m_Career->GetOppositeCareer()), opposite);
+    if (opposite.empty()) {
+        Log::Info("Could not find opposite missions.");
+    } else {
+        m_Missions->SetOppositeMissions(Categories::CareerKey(m_Career->GetOppositeCareer()), opposite);
+    }
+    SendHeldProgress();
 }
 
-MissionList MissionManager::RestoreCareerMissions(const MissionList& pool, CareerType career) const {
+std::vector<MissionState> MissionManager::SavedStates(const std::string& category) {
+    const std::string held = Preferences::GetString(HeldProgressKey(m_BackendPlayer->BackendId(), category));
+    if (auto states = held.empty() ? std::nullopt : TryFromJson<std::vector<MissionState>>(held)) {
+        if (std::ranges::count(m_HeldCategories, category) == 0) m_HeldCategories.push_back(category);
+        return *std::move(states);
+    }
+    return ReadPlayerData<std::vector<MissionState>>(m_BackendPlayer->Login().UserData, category)
+        .value_or(std::vector<MissionState>());
+}
+
+void MissionManager::SendHeldProgress() {
+    for (const std::string& category : m_HeldCategories) {
+        Log::Info("Sending the progress of {} that the phone held", category);
+        // Unsaved until the server keeps it, so that the change timer sends it again.
+        m_Missions->MarkSaved(category, "");
+        UpdateUserData(category);
+    }
+}
+
+MissionList MissionManager::RestoreCareerMissions(const MissionList& pool, CareerType career) {
     // Copies, because a mission of both careers has its own progress in each.
     MissionList copies;
     for (const MissionPtr& mission : pool) copies.push_back(mission->CloneMission());
-    return MissionSelection::RestoreProgress(copies,
-                                             SavedStates(m_BackendPlayer->Login(), Categories::CareerKey(career)));
+    return MissionSelection::RestoreProgress(copies, SavedStates(Categories::CareerKey(career)));
 }
 
 void MissionManager::StartMissionsWhenReady() {
@@ -351,13 +376,28 @@ void MissionManager::UpdateUserData(const std::string& category) {
         std::erase(m_CategoriesBeingSaved, category);
         if (error) {
             Log::Error(":: Error On Update {}::", category);
+            HoldOnThePhone(category, sent, *error);
             return EnsureChangeTimer();
         }
         m_Missions->MarkSaved(category, sent);
+        m_ToldRefusal.clear();
+        if (const std::string held = HeldProgressKey(m_BackendPlayer->BackendId(), category); Preferences::HasKey(held))
+            Preferences::DeleteKey(held);
         if (m_Missions->SavedForm(category) != sent) UpdateUserData(category);
         if (m_Missions->Value().contains(category)) Asset(Events::ClaimedMissionResponse)->Raise();
     };
-    Asset<BackendUpdatePlayerDataEvent>()->Raise({{{category, sent}}, {this, onAnswer}});
+    // A refusal for want of room is told here, naming the missions.
+    Asset<BackendUpdatePlayerDataEvent>()->Raise({{{category, sent}}, {this, onAnswer}, true});
+}
+
+void MissionManager::HoldOnThePhone(const std::string& category, const std::string& sent, const BackendError& error) {
+    const bool isHeld = Preferences::Apply({{HeldProgressKey(m_BackendPlayer->BackendId(), category), sent}});
+    if (!isHeld) Log::Error("The progress of {} could not be held on the phone either", category);
+    if (error.Code != BackendErrorCode::OutOfSpace) return;
+    // Once for each refusal of the same kind until a save goes, since the change timer sends it again and again.
+    const char* words = isHeld ? "Mission Progress Held Out Of Space" : "Mission Progress Not Kept Out Of Space";
+    if (std::exchange(m_ToldRefusal, words) == words) return;
+    Asset<ShowToastMessageEvent>()->Raise({words, MessageType::Error});
 }
 
 std::optional<std::string> MissionManager::BadgeKey(const Mission& mission) const {

@@ -41,7 +41,10 @@ private:
     void AllTutorialCompleted();
     MissionCatalogue ReadTitleCatalogue() const;
     void LoadMissions();
-    MissionList RestoreCareerMissions(const MissionList& pool, CareerType career) const;
+    MissionList RestoreCareerMissions(const MissionList& pool, CareerType career);
+    /// The category's progress as the phone holds it when the server did not keep it, or else as the server keeps it.
+    std::vector<MissionState> SavedStates(const std::string& category);
+    void SendHeldProgress();
     void StartMissionsWhenReady();
     void SetDailyMissions();
     void ResetMissions(const MissionList& missions);
@@ -68,6 +71,8 @@ private:
     Routine StartMissionTimer();
     bool SaveChanges();
     void UpdateUserData(const std::string& category);
+    /// Keeps on the phone the progress that the server did not keep, and says so if it was for want of room.
+    void HoldOnThePhone(const std::string& category, const std::string& sent, const BackendError& error);
     std::optional<std::string> BadgeKey(const Mission& mission) const;
     void ShowBadgeIfClaimable(const Mission& mission);
     void ClearBadge(const Mission& mission);
@@ -102,6 +107,10 @@ private:
     CareerType m_LoadedCareer = CareerType::None;
     /// The categories on their way to the server. One save of each at a time keeps an older from overtaking a newer.
     std::vector<std::string> m_CategoriesBeingSaved;
+    /// The categories whose progress, at the start, the phone held for the server.
+    std::vector<std::string> m_HeldCategories;
+    /// The words that told the last refusal for want of room; empty once a save has gone since.
+    std::string m_ToldRefusal;
     RoutineHandle m_ChangeTimer;
     RoutineHandle m_PlayTimeRoutine;
     RoutineHandle m_GameTimeRoutine;

@@ -3,6 +3,7 @@
 #include "car/garage/data/car_saved_data.h"
 #include "core/data/game_settings.h"
 #include "economy/data/spin_wheel_functions.h"
+#include "gameplay/missions/data/mission_data.h"
 #include "local_services/backend/earnings_governor.h"
 #include "local_services/backend/party_fellows.h"
 #include "local_services/backend/play_sessions.h"
@@ -56,6 +57,24 @@ const std::set<std::string_view> ServerCharacterKeys = {Velkor::CarDataKeys::Dec
                                                         Velkor::CarDataKeys::WindowDecalLayers};
 const std::set<std::string_view> ServerUserKeys = {Velkor::Constant::UserDataSpinWheel,
                                                    Velkor::Constant::PlayerNameChangedCount};
+
+/// A player's record of play that his game keeps in his data: his missions' progress, of value to him as his coins are.
+/// His career and abilities are written by functions, as his wallet is.
+bool IsRecordOfPlay(const std::string& key) {
+    using Missions = Velkor::MissionScriptableData;
+    return key == Missions::DailyMission || key == Missions::CareerKey(Velkor::CareerType::Drifter) ||
+           key == Missions::CareerKey(Velkor::CareerType::Police);
+}
+
+/// What the keys of a player's record of play among `keys` hold of his data, in bytes.
+std::int64_t RecordOfPlayBytes(const Player& player, const std::set<std::string>& keys) {
+    std::int64_t bytes = 0;
+    for (const std::string& key : keys) {
+        if (const auto value = player.Data(DataKind::User, key))
+            bytes += static_cast<std::int64_t>(key.size() + value->size());
+    }
+    return bytes;
+}
 
 void RequireWritable(const std::set<std::string_view>& serverKeys, const std::string& key) {
     if (serverKeys.contains(key)) throw Refusal(BackendErrorCode::NotAuthorized, "Only the server writes " + key);
@@ -551,7 +570,7 @@ void BackendServer::AddAccountOperations() {
     });
 }
 
-void BackendServer::CountGrowth(const Call& call, std::int64_t grownBytes) {
+void BackendServer::CountGrowth(const Call& call, std::int64_t grownBytes, std::int64_t recordOfPlayBytes) {
     // The call is one transaction: refused, it writes nothing.
     if (grownBytes < 0) return m_Store.GiveBack(call.address, static_cast<std::uint64_t>(-grownBytes));
     const double bytes = static_cast<double>(grownBytes);
@@ -561,9 +580,17 @@ void BackendServer::CountGrowth(const Call& call, std::int64_t grownBytes) {
                       fmt::format("Too much new data from this network; try again in {} s",
                                   m_DataBytes.SecondsUntil(call.address, bytes)));
     }
-    if (const StoreVerdict verdict = m_Store.Take(call.address, static_cast<std::uint64_t>(grownBytes));
+    // What the record of play grew by may take its share of the reserve; the rest of the growth may not.
+    const std::int64_t recordBytes = std::clamp<std::int64_t>(recordOfPlayBytes, 0, grownBytes);
+    const std::int64_t otherBytes = grownBytes - recordBytes;
+    if (const StoreVerdict verdict = m_Store.Take(call.address, static_cast<std::uint64_t>(otherBytes));
         verdict != StoreVerdict::Taken)
         throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
+    if (const StoreVerdict verdict = m_Store.TakeRecordOfPlay(call.address, static_cast<std::uint64_t>(recordBytes));
+        verdict != StoreVerdict::Taken) {
+        m_Store.GiveBack(call.address, static_cast<std::uint64_t>(otherBytes));
+        throw Refusal(BackendErrorCode::OutOfSpace, StoreRefusalMessage(verdict));
+    }
 }
 
 void BackendServer::AddDataOperations() {
@@ -571,6 +598,12 @@ void BackendServer::AddDataOperations() {
         Player player = call.Caller();
         for (const std::string& key : request.KeysToRemove) RequireWritable(ServerUserKeys, key);
         for (const auto& [key, value] : request.Data) RequireWritable(ServerUserKeys, key);
+        std::set<std::string> records;
+        for (const std::string& key : request.KeysToRemove)
+            if (IsRecordOfPlay(key)) records.insert(key);
+        for (const auto& [key, value] : request.Data)
+            if (IsRecordOfPlay(key)) records.insert(key);
+        const std::int64_t recordsBefore = RecordOfPlayBytes(player, records);
         const std::int64_t before = player.StoredBytes();
         for (const std::string& key : request.KeysToRemove) player.RemoveData(DataKind::User, key);
         for (const auto& [key, value] : request.Data) player.SetData(DataKind::User, key, value);
@@ -579,7 +612,7 @@ void BackendServer::AddDataOperations() {
         } else if (std::ranges::count(request.KeysToRemove, Velkor::Constant::PlayerRequestToDelete) > 0) {
             NoteDeletionRequest(call.realm, player, false);
         }
-        CountGrowth(call, player.StoredBytes() - before);
+        CountGrowth(call, player.StoredBytes() - before, RecordOfPlayBytes(player, records) - recordsBefore);
         return request.Data;
     });
     AddRead<GetReadOnlyDataRequest>([](Call& call, const GetReadOnlyDataRequest& request) {

@@ -66,7 +66,9 @@ private:
     void AddAccountOperations();
     void AddDataOperations();
     /// Counts what a call added to its player's data against its address's pace, and refuses the call beyond it.
-    void CountGrowth(const Call& call, std::int64_t grownBytes);
+    /// `recordOfPlayBytes`: what of the growth the player's record of play added, which may take its share of the
+    /// reserve.
+    void CountGrowth(const Call& call, std::int64_t grownBytes, std::int64_t recordOfPlayBytes = 0);
     void AddEconomyOperations();
     void AddSocialOperations();
     void AddServerOperations();

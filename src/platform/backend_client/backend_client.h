@@ -54,13 +54,15 @@ public:
     /// Makes this the client of a server, which proves itself with the secret instead of signing in.
     void SetServerSecret(std::string secret) { m_ServerSecret = std::move(secret); }
 
+    /// `isUnprompted`: a refusal for want of room is not reported (`outOfSpaceReported`), as for a request that the
+    /// game makes of its own accord, or one whose caller tells it in its own words.
     template <class Request>
     void Send(const Request& request, Action<const typename Request::Result&> onResult = {},
-              BackendErrorAction onError = {}) {
+              BackendErrorAction onError = {}, bool isUnprompted = IsUnprompted<Request>()) {
         const Reader read = [onResult](const Json& answer) -> std::function<void()> {
             return [onResult, result = FromJsonTree<typename Request::Result>(answer)] { onResult(result); };
         };
-        Post({Request::Operation, ToJson(request), read, std::move(onError), IsUnprompted<Request>()});
+        Post({Request::Operation, ToJson(request), read, std::move(onError), isUnprompted});
     }
 
     /// The same, for a routine to await.

@@ -26,6 +26,7 @@ StoreBound::StoreBound(std::filesystem::path place, StoreBoundSettings settings)
                                                : sized;
     m_CrowdedBytes = settings.crowdedBytes > 0 ? settings.crowdedBytes : m_ReserveBytes;
     m_TelemetryBytes = settings.telemetryBytes > 0 ? settings.telemetryBytes : m_ReserveBytes;
+    m_PlayRecordBytes = std::min(settings.playRecordBytes, m_ReserveBytes);
 }
 
 std::uint64_t StoreBound::FreeBytes() const {
@@ -50,6 +51,16 @@ StoreVerdict StoreBound::Take(const std::string& address, std::uint64_t bytes) {
         (held + bytes) * others > m_HeldBytes - held)
         return StoreVerdict::Crowded;
     m_Held[address] = held + bytes;
+    m_HeldBytes += bytes;
+    return StoreVerdict::Taken;
+}
+
+StoreVerdict StoreBound::TakeRecordOfPlay(const std::string& address, std::uint64_t bytes) {
+    const StoreVerdict verdict = Take(address, bytes);
+    if (verdict != StoreVerdict::Full || m_PlayRecordBytes == 0) return verdict;
+    const std::lock_guard lock(m_Mutex);
+    if (FreeBytes() < m_ReserveBytes - m_PlayRecordBytes + bytes) return StoreVerdict::Full;
+    m_Held[address] += bytes;
     m_HeldBytes += bytes;
     return StoreVerdict::Taken;
 }

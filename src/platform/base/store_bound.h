@@ -20,6 +20,9 @@
 ///         case StoreVerdict::Full: throw Refusal(...);       // only the reserve is left
 ///     }
 ///
+/// A player's record of play (his missions' progress) is of value to him as his coins are. Where the settings give it
+/// a share of the reserve (`playRecordBytes`), it is taken there too (`TakeRecordOfPlay`), once the rest is full.
+///
 /// The same bound serves a shared server, whose reserve is sized to its disk, and the services that one game keeps for
 /// its own player on a phone, whose reserve is sized to one player (`OnePlayer`). The per-address and per-player
 /// bounds of each service stand beside it. It may be called from any thread.
@@ -40,10 +43,16 @@ struct StoreBoundSettings {
     std::uint64_t crowdedBytes = 0;
     /// The most telemetry kept, in bytes; 0 for as much as the reserve.
     std::uint64_t telemetryBytes = 0;
+    /// What of the reserve a player's record of play may take, in bytes; at most the reserve. None on a shared
+    /// server, whose reserve a crowd of accounts could otherwise take from every player's purchases.
+    std::uint64_t playRecordBytes = 0;
 
     /// For the services of one game on one phone, where one player is all there is: a reserve that holds what his
     /// purchases and rewards write between two checkpoints of the store's log, whatever the size of the phone's disk.
-    static StoreBoundSettings OnePlayer() { return {.reserveBytes = 8 << 20, .crowdedBytes = 8 << 20}; }
+    /// His record of play may take all of it but the last half MiB, which stays for what he buys.
+    static StoreBoundSettings OnePlayer() {
+        return {.reserveBytes = 8 << 20, .crowdedBytes = 8 << 20, .playRecordBytes = (8 << 20) - (512 << 10)};
+    }
 };
 
 enum class StoreVerdict {
@@ -61,6 +70,8 @@ public:
 
     /// Whether `bytes` more of what callers keep may come from `address` now; if so, they are counted as its own.
     StoreVerdict Take(const std::string& address, std::uint64_t bytes);
+    /// The same for what a player's record of play adds, which may also take the reserve's share for it.
+    StoreVerdict TakeRecordOfPlay(const std::string& address, std::uint64_t bytes);
     /// What the address no longer keeps, or what it took and could not write after all.
     void GiveBack(const std::string& address, std::uint64_t bytes);
     /// Counts what is stored already as the address's own, whatever the room: what a writer finds of it at the start,
@@ -84,6 +95,7 @@ private:
     std::uint64_t m_ReserveBytes = 0;
     std::uint64_t m_CrowdedBytes = 0;
     std::uint64_t m_TelemetryBytes = 0;
+    std::uint64_t m_PlayRecordBytes = 0;
 
     mutable std::mutex m_Mutex;
     std::unordered_map<std::string, std::uint64_t> m_Held;

@@ -10,6 +10,7 @@
 #include "gameplay/career/data/career_data.h"
 #include "local_services/service_host.h"
 #include "platform/base/files.h"
+#include "platform/base/preferences.h"
 #include "platform/localization/localization.h"
 #include "support/game_fixture.h"
 #include "support/small_disk.h"
@@ -18,7 +19,43 @@
 namespace NORV::Velkor {
 namespace {
 
-class OutOfSpaceTest : public Testing::GameTest, public testing::WithParamInterface<Testing::Look> {
+/// A game whose player drives rounds of drifts.
+class DrivingTest : public Testing::GameTest {
+protected:
+    /// A drifter's round of three kept drifts, from the garage back to it: the points that it counted towards the daily
+    /// mission, which its result screen shows. What the screen showed meanwhile, every half second, is in `seen`.
+    int DriveARoundOfThreeDrifts() {
+        seen.clear();
+        Play("play start\nwait gone SceneLoaderView\nwait probe car.driven");
+        for (int drift = 0; drift < 3; ++drift) {
+            Play("car place 0 -900 0\ninclude steps/key_drift.scenario\nkey Left up\nkey Up up");
+            Play(fmt::format("wait text \"{}\"", Localized("Drift Kept")));
+            WatchFor(3);
+        }
+        const int counted = GetDriver().ReadProbe("missions.drift_points").get<int>();
+        EXPECT_GT(counted, 0);
+        Play("key Escape\ntap Quit\nwait view GamePlayResultView");
+        WatchFor(1);
+        Play(fmt::format("expect ui.texts contains \"{}/5000\"\nexpect fits", counted));
+        Play("tap BackToGarage\nwait probe game.state == Garage\nwait gone SceneLoaderView");
+        WatchFor(2);
+        return counted;
+    }
+    /// Whether the screen showed `key`'s words at some moment of the last round.
+    bool Showed(const char* key) const { return seen.find(Localized(key)) != std::string::npos; }
+
+    std::string seen;
+
+private:
+    void WatchFor(double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.5) {
+            Play("wait 0.5");
+            seen += GetDriver().ReadProbe("ui.texts").dump();
+        }
+    }
+};
+
+class OutOfSpaceTest : public DrivingTest, public testing::WithParamInterface<Testing::Look> {
 protected:
     /// Under the in-process services, which hold back a reserve of one player, 8 MiB, for their own records.
     Testing::SmallDisk disk{160 << 20, options.dataFolder / "services"};
@@ -224,6 +261,30 @@ TEST_P(OutOfSpaceTest, ANewGuestWithNoRoomOnThePhoneForHimIsToldThatThePhoneIsFu
     Play("tap Guest\nwait probe game.initialized\nwait view HomeView");
 }
 
+TEST_P(OutOfSpaceTest, ARoundsMissionProgressThatTheServerHasNoRoomForIsHeldOnThePhoneAndSentAgain) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    // Less than the half MiB that the services keep for what the player buys: the round's coins are kept, its
+    // missions' progress is not. The phone has room.
+    disk.FillUpTo(256 << 10);
+    const int coins = GetDriver().ReadProbe("coins").get<int>();
+    const int counted = DriveARoundOfThreeDrifts();
+    EXPECT_TRUE(Showed("Mission Progress Held Out Of Space"));
+    EXPECT_FALSE(Showed("Server Out Of Space")) << "a refusal that does not say what was not kept";
+    Play(fmt::format("wait probe coins > {}", coins));
+
+    // The next start shows what the phone held, and sends it again; with room, the server keeps it.
+    Restart();
+    Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
+    Play("wait gone ToastMessageView");
+    disk.Empty();
+    Play("wait 45");
+    EXPECT_THAT(Preferences::KeysStartingWith("MissionProgressHeld."), testing::IsEmpty());
+    Restart();
+    Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
+}
+
 /// A small phone, the whole of the game's data folder: emptied, it has room for the services' reserve and a player.
 class PhoneFullTest : public Testing::GameTest {
 protected:
@@ -247,7 +308,7 @@ TEST_F(PhoneFullTest, AGameThatCannotDrawSaysThatThePhoneIsFullAndStartsOnceTher
 }
 
 /// A phone with 1 MiB left, whose services hold back their reserve for what the player buys.
-class AlmostFullPhoneTest : public Testing::GameTest, public testing::WithParamInterface<Testing::Look> {
+class AlmostFullPhoneTest : public DrivingTest, public testing::WithParamInterface<Testing::Look> {
 protected:
     AlmostFullPhoneTest() { options.dataFolder = phone.Path(); }
 
@@ -280,6 +341,29 @@ TEST_P(AlmostFullPhoneTest, ARefusalOfWhatThePlayerDidNotDoIsNotShownAndOneOfWha
     Asset<BackendUpdatePlayerDataEvent>()->Raise({.updateValue = {{"GarageLayout", std::string(2000, 'x')}}});
     EXPECT_TRUE(ToldOutOfSpaceWithin(2));
     Play("expect fits");
+}
+
+TEST_P(AlmostFullPhoneTest, ARoundsMissionProgressIsKeptAsItsCoinsAre) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    // The control, on a roomy phone, plays the same round (RoundsMissionProgressOnARoomyPhone).
+    phone.FillUpTo(1 << 20);
+    const int coins = GetDriver().ReadProbe("coins").get<int>();
+    const int counted = DriveARoundOfThreeDrifts();
+    Play(fmt::format("wait probe coins > {}", coins));
+    phone.Empty();
+    Restart();
+    Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
+}
+
+TEST_P(AlmostFullPhoneTest, RoundsMissionProgressOnARoomyPhone) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    const int counted = DriveARoundOfThreeDrifts();
+    Restart();
+    Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
 }
 
 /// Saved progress whose pages the disk has damaged after the player had played.
