@@ -13,19 +13,10 @@ import os
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
-import game_processes as played  # noqa: E402
+import game_runs as runs
+from game_runs import played
 
 OPEN_CAREER = ["wait view HomeView", "wait gone SceneLoaderView", "tap Career", "wait view CareerProgressView"]
-
-
-def run(game, lines):
-    for line in lines:
-        answer = game.play(line)
-        if answer != "ok":
-            return f"{line}: {answer or 'no answer'}"
-    return None
 
 
 def main():
@@ -44,8 +35,8 @@ def main():
                                "expect career.rank == 2", "expect keys == 59"],
             ]
             for number, lines in enumerate(steps):
-                game = played.game(binary, data, log)
-                fault = run(game, lines)
+                game = runs.start(binary, data, log)
+                fault = runs.play(game, lines)
                 game.kill()
                 if fault:
                     print(f"part {number + 1} failed at {fault}")

@@ -4,99 +4,62 @@ goes on to the home screen.
 
     phone_full_test.py SCENARIO_BINARY [SHOTS_FOLDER]
 
-Each start has a data folder on a small filesystem of its own, filled to leave 60 KiB, nothing, or plenty. Mounting it
+Each phone is a data folder on a small filesystem of its own, filled to leave 60 KiB, nothing, or plenty. Mounting it
 needs root: without, the test is skipped.
 """
 
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
-import game_processes as played  # noqa: E402
+import game_runs as runs
 
-SKIPPED = 77
 # A phone that is not nearly full has room for the services' reserve of one player beside the player's own data.
 FULL_DISK_BYTES, ROOMY_DISK_BYTES = 8 << 20, 48 << 20
-LOOKS = [("en", "1280x720"), ("ar", "2400x1080")]
+FULL_LEFT_BYTES = [60 << 10, 0]
 
 
-def strings(language):
-    with open(os.path.join(ROOT, "assets", "strings", "core.json"), encoding="utf-8") as table:
-        texts = json.load(table)["UI Text Table"]
-    return {key: texts[key][language] for key in ("Phone Full Title", "Phone Full Close")}
+class Phone:
+    """One phone of the test, its pictures and logs named after it."""
+
+    def __init__(self, binary, work, shots, name, language, size):
+        self.binary, self.work, self.shots, self.name = binary, work, shots, name
+        self.language, self.size = language, size
+        self.data = os.path.join(work, name)
+        self.said = runs.texts(language)
+        self.starts = 0
+
+    def run(self, lines, close_at=None):
+        """One start of the game on the phone, closed at the button that shows `close_at` or as the player closes it."""
+        self.starts += 1
+        log = os.path.join(self.work, f"{self.name}_{self.starts}.log")
+        fault = runs.run(self.binary, self.data, log, self.language, self.size, self.work, lines, close_at)
+        return f"{self.name}, start {self.starts}: {fault}" if fault else None
+
+    def full_start(self, picture):
+        """Fails unless the start shows that the phone is full, fits, and closes the game at the player's tap."""
+        lines = [f'wait text "{self.said["Phone Full Title"]}"', "expect fits", f"shot {self.shots}/{picture}.png"]
+        return self.run(lines, self.said["Phone Full Close"])
+
+    def home(self, picture, *expected):
+        return ["wait view HomeView", "wait gone SceneLoaderView", *expected, f"shot {self.shots}/{picture}.png"]
 
 
-def fill(folder, left_bytes):
-    """Writes filler until no more than `left_bytes` may still be written there."""
-    block = b"f" * (64 << 10)
-    with open(os.path.join(folder, "filler"), "wb") as filler:
-        while True:
-            stats = os.statvfs(folder)
-            free = stats.f_bavail * stats.f_frsize
-            if free <= left_bytes:
-                return
-            try:
-                filler.write(block[: min(len(block), free - left_bytes)])
-                filler.flush()
-            except OSError:
-                return
+def new_player(phone, left_bytes):
+    """A new player's phone with only `left_bytes` free."""
+    with runs.SmallDisk(phone.data, FULL_DISK_BYTES) as disk:
+        if not disk.mounted:
+            return "mount"
+        disk.fill(left_bytes)
+        return phone.full_start(phone.name)
 
 
-def start(binary, work, name, language, size, left_bytes):
-    """The game on a disk of its own with `left_bytes` free (None for all of it), and the disk's folder."""
-    data = os.path.join(work, name)
-    os.makedirs(data)
-    size_bytes = ROOMY_DISK_BYTES if left_bytes is None else FULL_DISK_BYTES
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size_bytes},mode=0700", "tmpfs", data]).returncode:
-        return None, data
-    if left_bytes is not None:
-        fill(data, left_bytes)
-    log = open(os.path.join(work, name + ".log"), "w")
-    arguments = [binary, "--data", data, "--shots", work, "--language", language, "--size", size, "-"]
-    return played.Process(arguments, log), data
-
-
-def full_start(binary, work, shots, language, size, left_bytes):
-    """Fails unless the start shows that the phone is full, fits, and closes the game at the player's tap."""
-    name = f"phone_full_{language}_{left_bytes >> 10}k"
-    game, data = start(binary, work, name, language, size, left_bytes)
-    if game is None:
-        return "mount"
-    texts = strings(language)
-    try:
-        for line in [f'wait text "{texts["Phone Full Title"]}"', "expect fits", f"shot {shots}/{name}.png"]:
-            answer = game.play(line)
-            if answer != "ok":
-                return f"{name}: {line}: {answer}"
-        answer = game.play(f'tap "{texts["Phone Full Close"]}"')
-        game.process.stdin.close()
-        if answer != "ok" or game.process.wait(timeout=60) != 0:
-            return f"{name}: the game did not close at the tap: {answer}"
-    finally:
-        game.kill()
-        subprocess.run(["umount", "-l", data])
-    return None
-
-
-def roomy_start(binary, work, shots, language, size):
-    """Fails unless a start with room signs in and reaches the home screen."""
-    name = f"phone_roomy_{language}"
-    game, data = start(binary, work, name, language, size, None)
-    if game is None:
-        return "mount"
-    try:
-        for line in played.steps("sign_in.scenario") + ["wait view HomeView", "wait gone SceneLoaderView", f"shot {shots}/{name}.png"]:
-            answer = game.play(line)
-            if answer != "ok":
-                return f"{name}: {line}: {answer}"
-    finally:
-        game.kill()
-        subprocess.run(["umount", "-l", data])
-    return None
+def roomy_start(phone):
+    """A start with room signs in and reaches the home screen."""
+    with runs.SmallDisk(phone.data, ROOMY_DISK_BYTES) as disk:
+        if not disk.mounted:
+            return "mount"
+        return phone.run(runs.played.steps("sign_in.scenario") + phone.home(phone.name))
 
 
 def main():
@@ -105,17 +68,20 @@ def main():
         shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else work
         os.makedirs(shots, exist_ok=True)
         faults = []
-        for language, size in LOOKS:
-            for left_bytes in (60 << 10, 0):
-                faults.append(full_start(binary, work, shots, language, size, left_bytes))
-            faults.append(roomy_start(binary, work, shots, language, size))
-        if "mount" in faults:
-            print("skipped: this test mounts a filesystem of its own, which needs root")
-            return SKIPPED
+        for language, size in runs.LOOKS:
+            look = (binary, work, shots)
+            for left_bytes in FULL_LEFT_BYTES:
+                name = f"phone_full_{language}_{left_bytes >> 10}k"
+                faults.append(new_player(Phone(*look, name, language, size), left_bytes))
+            faults.append(roomy_start(Phone(*look, f"phone_roomy_{language}", language, size)))
+            if "mount" in faults:
+                print("skipped: this test mounts a filesystem of its own, which needs root")
+                return runs.SKIPPED
     faults = [fault for fault in faults if fault]
     for fault in faults:
         print(fault)
-    print(f"{len(LOOKS) * 3 - len(faults)} of {len(LOOKS) * 3} starts as expected")
+    count = len(runs.LOOKS) * (len(FULL_LEFT_BYTES) + 1)
+    print(f"{count - len(faults)} of {count} phones as expected")
     return 1 if faults else 0
 
 
