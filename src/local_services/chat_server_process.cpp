@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "local_services/storage/database.h"
 #include "platform/base/database_check.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -40,8 +41,9 @@ pid_t ChatServerProcess::ProcessId() const {
 
 namespace {
 
-/// Why the server may not start on the store in `folder`, if it may not. The server would refuse the same in its own
-/// log only, after the services had said that they were up, and they would run on with no chat.
+/// Why the server may not start on the store in `folder` as the folder stands, if it may not; a damaged store is
+/// checked after it. The server would refuse either in its own log only, after the services had said that they were
+/// up, and they would run on with no chat.
 std::optional<std::string> RefusalOfStore(const std::filesystem::path& folder) {
     const std::filesystem::path store = folder / Chat::Server::StoreFileName;
     constexpr char Keep[] = "; it is left as it is: restore it from a copy, or move it away to start afresh";
@@ -70,7 +72,7 @@ std::optional<std::string> RefusalOfStore(const std::filesystem::path& folder) {
             "restore {} from a copy, or move the folder away to start afresh",
             folder.string(), kept, store.filename().string(), store.filename().string());
     }
-    return DatabaseDamage(store);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -78,6 +80,9 @@ std::optional<std::string> RefusalOfStore(const std::filesystem::path& folder) {
 void ChatServerProcess::Start() {
     const std::lock_guard lock(m_Mutex);
     if (const std::optional<std::string> refusal = RefusalOfStore(m_Folder)) throw std::runtime_error(*refusal);
+    // Told apart, so that a game tells its player of it as of any damaged progress on his phone.
+    const std::filesystem::path store = m_Folder / Chat::Server::StoreFileName;
+    if (const std::optional<std::string> damage = DatabaseDamage(store)) throw DamagedDatabaseError(store, *damage);
     m_IsWanted = true;
     Spawn();
 }

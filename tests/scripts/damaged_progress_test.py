@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""A start on saved progress whose back-end database has a damaged page says so, in the player's language, names the
-file in the log and leaves it as it is, where a start on the same progress before the damage goes on to the home
-screen.
+"""A start on saved progress whose back-end database, or chat store, has a damaged page says so, in the player's
+language, names the file in the log and leaves it as it is, where a start on the same progress before the damage goes
+on to the home screen.
 
     damaged_progress_test.py SCENARIO_BINARY [SHOTS_FOLDER]
 """
@@ -14,7 +14,7 @@ import tempfile
 import game_runs as runs
 
 # Each store that the game keeps on the phone, by where it stands in the data folder.
-STORES = {"backend": ("services", "backend.db")}
+STORES = {"backend": ("services", "backend.db"), "chat": ("services", "chat", "chat_server.db")}
 
 
 def damage(database):
