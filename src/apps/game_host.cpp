@@ -7,9 +7,11 @@
 #include "online/data/network_client_controller_data.h"
 #endif
 
+#include <fmt/format.h>
 #include <malloc.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "apps/register_game.h"
@@ -51,6 +53,24 @@ void KeepLargeBlocksApart() {
     constexpr int KeptTopBytes = 8 << 20;
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
     mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
+}
+
+/// What a start takes on the phone's disk before the player can play, beside what it already holds: the shared memory
+/// and logs of the preferences and of the services' stores, the writes of a sign-in, and the game's own log and
+/// records, some 300 KiB while the home screen shows. With less, some of them fail or not according to what an earlier
+/// start left (a start that was refused before it had grown them, or a log that it frees as it begins anew), and a
+/// player who has played would sign in to a refusal on the screen of a new one.
+constexpr std::uintmax_t StartBytes = 512 << 10;
+
+/// Refuses a start that has less room on the disk than it takes, as any start that meets a full disk is.
+void RequireRoomToStart(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    // A filesystem that says nothing of its room is left to the writes themselves.
+    if (error || space.available >= StartBytes) return;
+    throw std::system_error(
+        std::make_error_code(std::errc::no_space_on_device),
+        fmt::format("{} KiB are free, and a start takes {} KiB", space.available >> 10, StartBytes >> 10));
 }
 
 /// Whether the start failed because the disk had no room for the game's data.
@@ -129,7 +149,10 @@ void GameHost::OpenWindow() {
 
 const char* GameHost::OpenData() {
     try {
+        // Before the room is measured, so that a refusal is in the language that the player chose, where they can
+        // be read.
         Preferences::Open(Files::DataFolder() / "preferences.db");
+        RequireRoomToStart(Files::DataFolder());
         ConnectToServices();
         return nullptr;
     } catch (const LocalServices::DamagedDatabaseError& fault) {

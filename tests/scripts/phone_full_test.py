@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A phone with no room for the game's data says, in the player's language, that it is full, where a start with room
-goes on to the home screen.
+"""A phone with no room for the game to start says, in the player's language, that it is full, whatever a start that
+it refused before left there, where a start with room goes on to the home screen, and a drifter who has played finds
+his own once he has made room.
 
     phone_full_test.py SCENARIO_BINARY [SHOTS_FOLDER]
 
@@ -62,6 +63,24 @@ def roomy_start(phone):
         return phone.run(runs.played.steps("sign_in.scenario") + phone.home(phone.name))
 
 
+def played_phone(phone):
+    """A drifter plays and closes the game; his phone then fills, and each start shows that it is full, the one with
+    nothing free after one with 60 KiB that it refused, whose leftovers had it sign him in to a refusal on the screen
+    of a new player; once he has made room, he is the drifter on his home screen."""
+    with runs.SmallDisk(phone.data, ROOMY_DISK_BYTES) as disk:
+        if not disk.mounted:
+            return "mount"
+        steps = runs.played.steps("sign_in.scenario") + runs.played.steps("choose_drifter.scenario")
+        fault = phone.run(steps + ["wait gone SceneLoaderView", "wait 1"])
+        for left_bytes in FULL_LEFT_BYTES:
+            if fault:
+                return fault
+            disk.fill(left_bytes)
+            fault = phone.full_start(f"{phone.name}_{left_bytes >> 10}k")
+        disk.empty()
+        return fault or phone.run(phone.home(f"{phone.name}_again", "expect career == Drifter"))
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="velkor-phone-full-") as work:
@@ -74,13 +93,14 @@ def main():
                 name = f"phone_full_{language}_{left_bytes >> 10}k"
                 faults.append(new_player(Phone(*look, name, language, size), left_bytes))
             faults.append(roomy_start(Phone(*look, f"phone_roomy_{language}", language, size)))
+            faults.append(played_phone(Phone(*look, f"phone_played_{language}", language, size)))
             if "mount" in faults:
                 print("skipped: this test mounts a filesystem of its own, which needs root")
                 return runs.SKIPPED
     faults = [fault for fault in faults if fault]
     for fault in faults:
         print(fault)
-    count = len(runs.LOOKS) * (len(FULL_LEFT_BYTES) + 1)
+    count = len(runs.LOOKS) * (len(FULL_LEFT_BYTES) + 2)
     print(f"{count - len(faults)} of {count} phones as expected")
     return 1 if faults else 0
 
