@@ -357,6 +357,26 @@ TEST_P(AlmostFullPhoneTest, ARoundsMissionProgressIsKeptAsItsCoinsAre) {
     Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
 }
 
+TEST_P(AlmostFullPhoneTest, AMissionsProgressThatNeitherTheServerNorThePhoneHasRoomForIsToldAndSentOnceThereIsRoom) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    Play("play start\nwait gone SceneLoaderView\nwait probe car.driven");
+    // Full to the last block as the drift ends.
+    phone.FillUpTo(0);
+    Play("car place 0 -900 0\ninclude steps/key_drift.scenario\nkey Left up\nkey Up up");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Mission Progress Not Kept Out Of Space")));
+    const int counted = GetDriver().ReadProbe("missions.drift_points").get<int>();
+    EXPECT_GT(counted, 0);
+    // Once the player has made room, the game sends it again as it plays.
+    phone.Empty();
+    Play(
+        "wait 45\nkey Escape\ntap Quit\nwait view GamePlayResultView\ntap BackToGarage\nwait probe game.state == "
+        "Garage");
+    Restart();
+    Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
+}
+
 TEST_P(AlmostFullPhoneTest, RoundsMissionProgressOnARoomyPhone) {
     if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
     TakeLook(GetParam());
