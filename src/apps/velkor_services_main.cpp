@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     try {
         if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
         options.dataFolder = Files::DataFolder() / LocalServices::ServicesFolderName;
-        std::filesystem::create_directories(options.dataFolder);
+        Files::CreateFolders(options.dataFolder);
         const FolderLock lock(options.dataFolder);
         Log::OpenFile(options.dataFolder / "services.log");
 

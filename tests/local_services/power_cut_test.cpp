@@ -200,5 +200,20 @@ TEST(PowerCutOfTheChatStore, EveryLineKeptBeforeACutIsThereAfterItAndTheServices
     EXPECT_TRUE(kept > 0 && kept < 20) << kept;
 }
 
+TEST(PowerCutOfAFirstStart, TheFoldersThatItMakesAreThereAfterACutWithEverythingAnsweredInThem) {
+    TemporaryFolder root, crashed;
+    PowerCutDisk disk;
+    // A first start makes the data folder and the services' folder in it, as the game on a new phone does.
+    const std::filesystem::path folder = std::filesystem::path("velkor") / ServicesFolderName;
+    ServiceHost services({.dataFolder = root.Path() / folder});
+    const TestPlayer player{services};
+    disk.CopyTreeAfterACut(root.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+
+    ServiceHost started({.dataFolder = crashed.Path() / folder});
+    bool isKept = false;
+    started.Backend().Arrange([&](const Realm& realm) { isKept = Player::Find(realm, player.Id()).has_value(); });
+    EXPECT_TRUE(isKept) << "the guest answered at the first start";
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -13,6 +13,7 @@
 
 #include "local_services/caller_weight.h"
 #include "platform/base/database_check.h"
+#include "platform/base/files.h"
 
 namespace NORV::LocalServices {
 namespace {
@@ -115,7 +116,7 @@ struct Using {
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) : m_File(file) {
-    std::filesystem::create_directories(file.parent_path());
+    Files::CreateFolders(file.parent_path());
     // SQLite gives its log files the permissions of the main file.
     if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0)
         close(created);

@@ -64,7 +64,7 @@ void ThrowIfOutOfFiles(int error, const Path& file) {
 }  // namespace
 
 Path DataFolder() {
-    std::filesystem::create_directories(ChosenDataFolder());
+    CreateFolders(ChosenDataFolder());
     return ChosenDataFolder();
 }
 
@@ -103,14 +103,24 @@ std::optional<std::string> Read(const Path& file) {
     return content;
 }
 
-void WriteAtomically(const Path& file, std::string_view content, Access access) {
-    // Each folder made here is a name in the folder above it, which a power cut would lose as it would the file's.
+void CreateFolders(const Path& folder) {
     std::vector<Path> made;
     std::error_code unknown;
-    for (Path folder = file.parent_path(); !folder.empty() && !std::filesystem::exists(folder, unknown);
-         folder = folder.parent_path())
-        made.push_back(folder);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    for (Path at = folder; !at.empty() && !std::filesystem::exists(at, unknown); at = at.parent_path()) {
+        made.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    if (made.empty()) return;
+    std::filesystem::create_directories(folder);
+    // Each folder made here is a name in the folder above it, which a power cut would lose as it would a file's, and
+    // all that is written in it since.
+    for (const Path& at : made)
+        if (!FlushFolder(at.parent_path()))
+            throw std::system_error(errno, std::generic_category(), "Cannot write " + at.string());
+}
+
+void WriteAtomically(const Path& file, std::string_view content, Access access) {
+    CreateFolders(file.parent_path());
     std::string draft = file.string() + ".XXXXXX";
     const int descriptor = mkostemp(draft.data(), O_CLOEXEC);
     const bool succeeded = descriptor >= 0 && fchmod(descriptor, access == Access::OwnerOnly ? 0600 : 0644) == 0 &&
@@ -119,9 +129,7 @@ void WriteAtomically(const Path& file, std::string_view content, Access access) 
     int reason = errno;
     if (descriptor >= 0) close(descriptor);
     if (succeeded) {
-        bool isFlushed = FlushFolder(file.parent_path());
-        for (const Path& folder : made) isFlushed = isFlushed && FlushFolder(folder.parent_path());
-        if (isFlushed) return;
+        if (FlushFolder(file.parent_path())) return;
         reason = errno;
     }
     unlink(draft.c_str());

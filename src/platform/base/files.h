@@ -11,8 +11,8 @@ namespace NORV::Files {
 
 using Path = std::filesystem::path;
 
-/// The folder of this running copy, which outlasts restarts. It is created when first asked for, and is "velkor" in
-/// the XDG data folder unless `SetDataFolder` chose another before any thread started.
+/// The folder of this running copy, which outlasts restarts. It is created when first asked for, as `CreateFolders`
+/// makes one, and is "velkor" in the XDG data folder unless `SetDataFolder` chose another before any thread started.
 Path DataFolder();
 void SetDataFolder(const Path& folder);
 
@@ -22,6 +22,11 @@ const Path& AssetsFolder();
 
 /// Nothing when the file is missing or unreadable. Throws `std::system_error` when the process may open no more files.
 std::optional<std::string> Read(const Path& file);
+
+/// Creates the folder and those missing above it, and flushes the folder that names each one made, so that a power cut
+/// leaves them on the disk with what is later kept in them: a folder's name is the folder above it's to keep, as a
+/// file's is. Throws `std::system_error` when it cannot.
+void CreateFolders(const Path& folder);
 
 enum class Access { Normal, OwnerOnly };
 /// Creates missing folders and replaces the file in one step, so that a crash leaves the old content or the new; on
