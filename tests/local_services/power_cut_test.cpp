@@ -215,5 +215,27 @@ TEST(PowerCutOfAFirstStart, TheFoldersThatItMakesAreThereAfterACutWithEverything
     EXPECT_TRUE(isKept) << "the guest answered at the first start";
 }
 
+/// What the game's own store of preferences holds under `key` once opened on `file`, as the game opens it.
+std::string Kept(const std::filesystem::path& file, const std::string& key) {
+    Preferences::Open(file);
+    std::string value = Preferences::GetString(key, "nothing");
+    Preferences::Close();
+    return value;
+}
+
+TEST(PowerCutOfThePhone, WhatTheGameHoldsToSendAgainIsThereAfterACutBesideTheSettingsThatItSaved) {
+    TemporaryFolder running, crashed;
+    PowerCutDisk disk;
+    Preferences::Open(running.Path() / "preferences.db");
+    Preferences::SetString("Language", "ar");
+    Preferences::Save();
+    // The game holds a record of play that the server did not keep, and tells the player so.
+    ASSERT_TRUE(Preferences::Apply({{"Progress Held", "[3]"}}));
+    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    Preferences::Close();
+    EXPECT_EQ(Kept(crashed.Path() / "preferences.db", "Progress Held"), "[3]");
+    EXPECT_EQ(Kept(crashed.Path() / "preferences.db", "Language"), "ar") << "saved before the cut";
+}
+
 }  // namespace
 }  // namespace NORV::Testing

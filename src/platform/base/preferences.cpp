@@ -26,6 +26,9 @@ struct Store {
     std::recursive_mutex mutex;
     std::map<std::string, Value, std::less<>> values;
     Database database{nullptr, sqlite3_close};
+    /// Whether each change is flushed to the disk before it returns, as a server's store does; otherwise only those
+    /// that `Apply` makes are.
+    bool isFlushingEach = false;
 };
 
 /// Never freed, because destructors still write while the program exits.
@@ -144,6 +147,7 @@ void Open(const std::filesystem::path& file, Damaged damaged) {
         int result = Load(file);
         if (result == SQLITE_OK)
             result = sqlite3_exec(TheStore().database.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        TheStore().isFlushingEach = result == SQLITE_OK;
         if (result != SQLITE_OK) {
             Close();
             throw std::runtime_error(fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result)));
@@ -165,6 +169,7 @@ void Close() {
     const std::lock_guard lock(TheStore().mutex);
     TheStore().database.reset();
     TheStore().values.clear();
+    TheStore().isFlushingEach = false;
 }
 
 std::string GetString(std::string_view key, std::string_view fallback) {
@@ -209,6 +214,16 @@ bool Apply(const std::vector<Change>& changes) {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
     if (store.database) {
+        // What is written together is of value, such as a record held on the phone to be sent again: its commit is
+        // flushed, where a setting's may wait for the next checkpoint and a power cut before it loses it. The level
+        // holds for a whole transaction, so it is set outside one.
+        if (!store.isFlushingEach) Execute("PRAGMA synchronous = FULL");
+        const struct Level {
+            bool isFlushingEach;
+            ~Level() {
+                if (!isFlushingEach) Execute("PRAGMA synchronous = NORMAL");
+            }
+        } restore{store.isFlushingEach};
         bool isWritten = Execute("BEGIN IMMEDIATE");
         for (const Change& change : changes) {
             if (!isWritten) break;

@@ -46,7 +46,8 @@ struct Change {
     std::string key;
     std::optional<std::string> text;
 };
-/// Writes the changes in one transaction: after a crash the store holds all of them or none. False, with every value
+/// Writes the changes in one transaction: after a crash the store holds all of them or none, and once it returns true
+/// they are on the disk, so that a power cut keeps them too, as it may not a single value set. False, with every value
 /// as it was, when the store cannot take them (the disk is full, say); a store in memory only always takes them.
 [[nodiscard]] bool Apply(const std::vector<Change>& changes);
 
