@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -151,9 +152,13 @@ const char* GameHost::OpenData() {
     try {
         // Before the room is measured, so that a refusal is in the language that the player chose, where they can
         // be read.
-        Preferences::Open(Files::DataFolder() / "preferences.db");
+        const bool isPreferencesLogKept = Preferences::Open(Files::DataFolder() / "preferences.db").has_value();
         RequireRoomToStart(Files::DataFolder());
         ConnectToServices();
+        // Told once, whichever of the phone's stores had its log damaged.
+        auto& notices = Asset<StartNoticesData>()->messageKeys;
+        if (isPreferencesLogKept && std::ranges::count(notices, "Saved Progress Damaged") == 0)
+            notices.push_back("Saved Progress Damaged");
         return nullptr;
     } catch (const LocalServices::DamagedDatabaseError& fault) {
         m_Services.reset();

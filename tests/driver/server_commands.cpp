@@ -115,14 +115,19 @@ std::filesystem::path CutFolder(const std::filesystem::path& dataFolder) {
 
 /// "torn" or "damaged": the power goes now, as the services write a commit that is not answered yet, so that only its
 /// first frame's first half reached the disk; or, damaged, the disk has since lost bytes of a frame that was flushed in
-/// the middle of the log. The next
-/// `restart` starts on what the disk holds, in place of what the game's own stop leaves.
+/// the middle of the log. With "preferences" after it, the game's own store of preferences is cut in place of the
+/// services' database. The next `restart` starts on what the disk holds, in place of what the game's own stop leaves.
 void CutThePower(const Driver& driver, const Words& words) {
-    const std::filesystem::path services = Services(driver).MailboxFolder().parent_path();
-    const std::optional<std::string> database = Files::Read(services / "backend.db");
-    std::optional<std::string> log = Files::Read(services / "backend.db-wal");
+    const bool isPreferences = words.Count() > 1 && words.Text(1) == "preferences";
+    if (words.Count() > 1 && !isPreferences) throw ScenarioFailure("write preferences, or nothing, after the cut");
+    const std::filesystem::path dataFolder =
+        isPreferences ? Files::DataFolder() : Services(driver).MailboxFolder().parent_path().parent_path();
+    const std::filesystem::path file =
+        isPreferences ? dataFolder / "preferences.db" : dataFolder / ServicesFolderName / "backend.db";
+    const std::optional<std::string> database = Files::Read(file);
+    std::optional<std::string> log = Files::Read(file.string() + "-wal");
     // A header of 32 bytes, with the page size at 8; frames of a header of 24 bytes and a page each.
-    if (!database || !log || log->size() < 32) throw ScenarioFailure("the services' database has no log of writes");
+    if (!database || !log || log->size() < 32) throw ScenarioFailure(file.string() + " has no log of writes");
     const std::size_t frameBytes = 24 + ((std::uint32_t(std::uint8_t((*log)[10])) << 8) | std::uint8_t((*log)[11]));
     const std::size_t frames = (log->size() - 32) / frameBytes;
     if (frames < 4) throw ScenarioFailure("the log holds too few frames to cut");
@@ -135,18 +140,26 @@ void CutThePower(const Driver& driver, const Words& words) {
     } else {
         throw ScenarioFailure("write torn or damaged");
     }
-    Files::WriteAtomically(CutFolder(services.parent_path()) / "backend.db", *database);
-    Files::WriteAtomically(CutFolder(services.parent_path()) / "backend.db-wal", *log);
+    const std::filesystem::path kept = CutFolder(dataFolder) / file.lexically_relative(dataFolder);
+    Files::WriteAtomically(kept, *database);
+    Files::WriteAtomically(kept.string() + "-wal", *log);
 }
 
 }  // namespace
 
 void LeaveWhatThePowerCutLeft(const std::filesystem::path& dataFolder) {
-    const std::filesystem::path cut = CutFolder(dataFolder), services = dataFolder / ServicesFolderName;
+    const std::filesystem::path cut = CutFolder(dataFolder);
     if (!std::filesystem::exists(cut)) return;
-    std::filesystem::remove(services / "backend.db-shm");
-    for (const char* file : {"backend.db", "backend.db-wal"}) std::filesystem::rename(cut / file, services / file);
-    std::filesystem::remove(cut);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cut))
+        if (entry.is_regular_file()) kept.push_back(entry.path());
+    for (const std::filesystem::path& file : kept) {
+        const std::filesystem::path place = dataFolder / file.lexically_relative(cut);
+        // The index of the log that the game's own stop left would be read beside the log that the cut left.
+        if (place.extension() == ".db") std::filesystem::remove(place.string() + "-shm");
+        std::filesystem::rename(file, place);
+    }
+    std::filesystem::remove_all(cut);
 }
 
 void AddServerCommands(Driver& driver) {

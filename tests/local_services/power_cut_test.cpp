@@ -237,5 +237,35 @@ TEST(PowerCutOfThePhone, WhatTheGameHoldsToSendAgainIsThereAfterACutBesideTheSet
     EXPECT_EQ(Kept(crashed.Path() / "preferences.db", "Language"), "ar") << "saved before the cut";
 }
 
+TEST(PowerCutOfThePhone, ALogOfPreferencesDamagedBeforeALaterChangeIsSetAsideWholeAndWhatCameBeforeIsKept) {
+    TemporaryFolder running, crashed;
+    PowerCutDisk disk;
+    const std::filesystem::path file = running.Path() / "preferences.db", copy = crashed.Path() / "preferences.db";
+    Preferences::Open(file);
+    for (int held = 0; held < 20; ++held) ASSERT_TRUE(Preferences::Apply({{fmt::format("held {}", held), "kept"}}));
+    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    Preferences::Close();
+    // The disk has lost bytes of the log's fifth frame since, with later changes whole after it.
+    constexpr std::size_t Frame = 24 + 4096, Fifth = 32 + 4 * Frame;
+    std::string damaged = *Files::Read(copy.string() + "-wal");
+    ASSERT_GT(damaged.size(), Fifth + 10 * Frame);
+    for (std::size_t at = Fifth + 24 + 100; at < Fifth + 24 + 200; ++at) damaged[at] ^= 0x5a;
+    Files::WriteAtomically(copy.string() + "-wal", damaged);
+
+    const std::optional<KeptLog> kept = Preferences::Open(copy);
+    // The game goes on writing: what came after the damage is still there for whoever would mend it.
+    Preferences::SetString("Language", "ar");
+    int before = 0;
+    while (before < 20 && Preferences::GetString(fmt::format("held {}", before)) == "kept") ++before;
+    Preferences::Close();
+    EXPECT_TRUE(before > 0 && before < 20) << before;
+    EXPECT_TRUE(Files::Read(copy.string() + "-wal.damaged") == damaged) << "set aside whole";
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->setAside, copy.string() + "-wal.damaged");
+    EXPECT_EQ(kept->keptBytes, Fifth);
+    EXPECT_FALSE(Preferences::Open(copy)) << "told once";
+    Preferences::Close();
+}
+
 }  // namespace
 }  // namespace NORV::Testing

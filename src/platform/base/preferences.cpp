@@ -137,7 +137,7 @@ void Set(std::string_view key, const Value& value) {
 
 }  // namespace
 
-void Open(const std::filesystem::path& file, Damaged damaged) {
+std::optional<KeptLog> Open(const std::filesystem::path& file, Damaged damaged) {
     const std::lock_guard lock(TheStore().mutex);
     Close();
     if (damaged == Damaged::Refuse) {
@@ -152,17 +152,31 @@ void Open(const std::filesystem::path& file, Damaged damaged) {
             Close();
             throw std::runtime_error(fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result)));
         }
-        return;
+        return std::nullopt;
     }
+    // The store would read a damaged log up to its damage and then write over the rest, so that the changes after it
+    // were lost for good: the whole log is set aside first, and what came before the damage kept in its place.
+    std::optional<KeptLog> kept;
+    try {
+        kept = KeepLogBeforeDamage(file);
+    } catch (const std::exception& error) {
+        Log::Error("The log of {} is damaged and cannot be set aside: {}", file.string(), error.what());
+    }
+    if (kept)
+        Log::Error(
+            "The log of the preferences is damaged. It is kept whole as {}, and the game starts with the {} of its {} "
+            "bytes saved before the damage.",
+            kept->setAside.string(), kept->keptBytes, kept->wholeBytes);
     int result = Load(file);
     if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) {
         Close();
         SetAside(file);
         result = Load(file);
     }
-    if (result == SQLITE_OK) return;
+    if (result == SQLITE_OK) return kept;
     Close();
     Log::Error("Cannot open {} ({}). Settings will not be kept.", file.string(), sqlite3_errstr(result));
+    return kept;
 }
 
 void Close() {

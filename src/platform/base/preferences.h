@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/database_check.h"
+
 /// Small values kept by key between runs. Each write goes to the store at once, so it survives a crash. A key that is
 /// missing, or holds another kind of value, reads as the fallback. Until `Open` is called, as in most tests, the values
 /// live in memory only. Any thread may call these.
@@ -22,8 +24,10 @@ enum class Damaged {
     Refuse,
 };
 
-/// Replaces the values in memory with the file's.
-void Open(const std::filesystem::path& file, Damaged damaged = Damaged::SetAside);
+/// Replaces the values in memory with the file's. Where its log of writes is damaged and `damaged` is `SetAside`, the
+/// whole log is first set aside beside it and the changes before the damage are kept, as `KeepLogBeforeDamage` does;
+/// what it did is returned, for the player to be told.
+std::optional<KeptLog> Open(const std::filesystem::path& file, Damaged damaged = Damaged::SetAside);
 /// Leaves the file as it is and goes back to an empty store in memory.
 void Close();
 
