@@ -4,6 +4,7 @@
 
 #include "chat_service/data/chat_server_settings.h"
 #include "economy/data/store_data.h"
+#include "gameplay/missions/data/mission_data.h"
 #include "local_services/backend/player.h"
 #include "local_services/power_cut_disk.h"
 #include "local_services/service_host.h"
@@ -12,6 +13,7 @@
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
+#include "support/game_fixture.h"
 #include "support/http_from.h"
 #include "support/test_services.h"
 
@@ -265,6 +267,29 @@ TEST(PowerCutOfThePhone, ALogOfPreferencesDamagedBeforeALaterChangeIsSetAsideWho
     EXPECT_EQ(kept->keptBytes, Fifth);
     EXPECT_FALSE(Preferences::Open(copy)) << "told once";
     Preferences::Close();
+}
+
+/// The game on a phone whose power a test can cut.
+class PowerCutOfTheGame : public GameTest {
+protected:
+    /// Made before the game's first start, so that it follows each of the game's stores from its making.
+    PowerCutDisk disk;
+    TemporaryFolder crashed;
+};
+
+TEST_F(PowerCutOfTheGame, MissionProgressThatThePhoneHeldIsLetGoOfForGoodOnceTheServerKeepsIt) {
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView");
+    const std::string held = fmt::format("MissionProgressHeld.{}.{}", Services().Backend().LatestPlayerId(),
+                                         MissionScriptableData::DailyMission);
+    // As a round's progress that the server could not keep leaves it: the next start sends it.
+    ASSERT_TRUE(Preferences::Apply({{held, "[]"}}));
+    Restart();
+    Play("wait log \"Sending the progress of DailyMission that the phone held\"");
+    WaitUntil([&] { return !Preferences::HasKey(held); });
+    // Held again after a cut, it would be sent over whatever the server keeps of the missions from now on.
+    disk.CopyTreeAfterACut(options.dataFolder, crashed.Path(), PowerCutDisk::NoneReached);
+    Stop();
+    EXPECT_EQ(Kept(crashed.Path() / "preferences.db", held), "nothing");
 }
 
 }  // namespace

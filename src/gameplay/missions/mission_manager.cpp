@@ -381,8 +381,11 @@ void MissionManager::UpdateUserData(const std::string& category) {
         }
         m_Missions->MarkSaved(category, sent);
         m_ToldRefusal.clear();
-        if (const std::string held = HeldProgressKey(m_BackendPlayer->BackendId(), category); Preferences::HasKey(held))
-            Preferences::DeleteKey(held);
+        // Let go of on the disk before the game goes on, not at the store's next checkpoint: held again after a power
+        // cut, it would be sent at the next start over what the server keeps of the category from now on.
+        if (const std::string held = HeldProgressKey(m_BackendPlayer->BackendId(), category);
+            Preferences::HasKey(held) && !Preferences::Apply({{held}}))
+            Log::Error("The progress of {} that the phone held stays held, and is sent again", category);
         if (m_Missions->SavedForm(category) != sent) UpdateUserData(category);
         if (m_Missions->Value().contains(category)) Asset(Events::ClaimedMissionResponse)->Raise();
     };
