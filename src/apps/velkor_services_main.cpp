@@ -41,10 +41,21 @@ int main(int argc, char** argv) {
                  "velkor-services");
     app.add_option("--data", dataFolder, "The folder for saved data")->type_name("DIR");
     app.add_option("--listen", options.address, "The address to listen on; 0.0.0.0 for all")->capture_default_str();
-    app.add_option("--port", options.port, "The port to listen on; 0 for a free one")
+    app.add_option("--port", options.port,
+                   "The port to listen on, for HTTP, and for UDP of the master and game servers; 0 for a free one")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--room-port", options.roomPort, "The room service's UDP port; 0 for a free one")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--chat-port", options.chatPort, "The chat server's UDP port; 0 for a free one")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--chat-monitoring-port", options.chatMonitoringPort,
+                   "The TCP port of the chat server's monitoring; 0 for the number of its UDP port")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--voice-port", options.voicePort, "The voice relay's UDP port; 0 for a free one")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--content", options.contentFolder, "Another catalogue and title data")->type_name("DIR");
@@ -63,7 +74,11 @@ int main(int argc, char** argv) {
                  "Start on a database, or a chat store, whose log of writes is damaged: set the whole log aside beside "
                  "it as NAME-wal.damaged, and keep every commit that it holds before the damage");
     std::vector<std::string> titlePatches;
-    app.add_option("--title", titlePatches, "Changes a title-data key for this run, as a JSON merge patch")
+    app.add_option("--title", titlePatches,
+                   "Changes a title-data key for this run, as a JSON merge patch. A change of a server's entry "
+                   "(GameServerConnectionConfig, NorvChatServerConfig, RoomServiceConfig, VoiceServiceConfig) is what "
+                   "the games are told, and a port that it names is where that server listens, unless its option "
+                   "gives one; then the two must be the same")
         ->type_name("KEY=JSON");
     CLI11_PARSE(app, argc, argv);
 
@@ -82,12 +97,12 @@ int main(int argc, char** argv) {
         Log::OpenFile(options.dataFolder / "services.log");
 
         if (!testGameFile.empty()) ReadTestGame(testGameFile, options);
-        LocalServices::ServiceHost services(options);
         for (const std::string& patch : titlePatches) {
             const size_t equals = patch.find('=');
             if (equals == std::string::npos) throw std::invalid_argument("--title takes KEY=JSON, not " + patch);
-            services.Backend().PatchTitleData(patch.substr(0, equals), Json::parse(patch.substr(equals + 1)), false);
+            options.titleChanges.emplace_back(patch.substr(0, equals), Json::parse(patch.substr(equals + 1)));
         }
+        LocalServices::ServiceHost services(options);
         services.StartChat();
         services.StartRealtime();
         services.StartRooms();

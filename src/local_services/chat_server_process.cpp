@@ -13,11 +13,56 @@
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/net/datagram_host.h"
+#include "platform/net/tcp.h"
 
 namespace NORV::LocalServices {
 
-ChatServerProcess::ChatServerProcess(std::filesystem::path folder, const Chat::Server::ChatServerSettings& settings)
-    : m_Folder(std::move(folder)), m_Port(DatagramHost({.address = settings.listenAddress}).Port()) {
+namespace {
+
+/// Why TCP `port` cannot be listened on at `address` just now, if it cannot.
+std::optional<std::string> TcpRefusal(const std::string& address, uint16_t port) {
+    try {
+        const TcpListener listener(address, port, 1);
+        return std::nullopt;
+    } catch (const std::system_error& error) {
+        return error.code().message();
+    }
+}
+
+/// UDP `port`, or a free one for 0: one whose number is free for TCP too where the monitoring tools share it, if such
+/// a one comes within a few tries. Throws, naming the port, where one given, or the monitoring port, is taken: the
+/// server would fail to listen there in its own log alone, after the services had said that they were up.
+uint16_t PortToListenOn(const Chat::Server::ChatServerSettings& settings, uint16_t port) {
+    const std::string& address = settings.listenAddress;
+    const auto monitoringPort = static_cast<uint16_t>(settings.monitoringPort);
+    if (port == 0) {
+        constexpr int Tries = 16;
+        for (int tried = 1;; ++tried) {
+            const uint16_t free = DatagramHost({.address = address}).Port();
+            if (monitoringPort != 0 || tried == Tries || !TcpRefusal(address, free)) {
+                port = free;
+                break;
+            }
+        }
+    } else {
+        try {
+            const DatagramHost taken({.address = address, .port = port});
+        } catch (const std::exception& error) {
+            throw std::runtime_error(fmt::format("The chat server cannot listen: {}", error.what()));
+        }
+    }
+    if (const std::optional<std::string> refusal =
+            monitoringPort != 0 ? TcpRefusal(address, monitoringPort) : std::nullopt)
+        throw std::runtime_error(fmt::format("The chat server's monitoring cannot listen on TCP port {} of {}: {}",
+                                             monitoringPort, address, *refusal));
+    return port;
+}
+
+}  // namespace
+
+ChatServerProcess::ChatServerProcess(std::filesystem::path folder, const Chat::Server::ChatServerSettings& settings,
+                                     uint16_t port)
+    : m_Folder(std::move(folder)), m_Port(PortToListenOn(settings, port)) {
     Files::WriteAtomically(m_Folder / Chat::Server::SettingsFileName, ToJson(settings, {.indented = true}),
                            Files::Access::OwnerOnly);
     Start();

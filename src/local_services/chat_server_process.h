@@ -20,10 +20,13 @@ double ChatServerRestartPause(double lastPause, double ranSeconds);
 /// refused its store is not, since it would meet the same store again.
 class ChatServerProcess {
 public:
-    /// Writes the server's settings into its folder and starts it on a free port. Without the program there is no chat.
-    /// Throws, with the line that names the file, when the server's store in the folder is damaged or its log of writes
-    /// is, when it cannot be opened, and when it is missing or empty beside what the server writes only after it.
-    ChatServerProcess(std::filesystem::path folder, const Chat::Server::ChatServerSettings& settings);
+    /// Writes the server's settings into its folder and starts it on UDP `port`, or on a free one for 0 whose number is
+    /// free for TCP too where the monitoring tools share it. Without the program there is no chat. Throws, naming the
+    /// port, when the port given or the settings' monitoring port is taken; and with the line that names the file, when
+    /// the server's store in the folder is damaged or its log of writes is, when it cannot be opened, and when it is
+    /// missing or empty beside what the server writes only after it.
+    ChatServerProcess(std::filesystem::path folder, const Chat::Server::ChatServerSettings& settings,
+                      uint16_t port = 0);
     ChatServerProcess(const ChatServerProcess&) = delete;
     ~ChatServerProcess();
 

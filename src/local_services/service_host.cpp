@@ -130,6 +130,8 @@ void RaiseOpenFilesLimit() {
 
 /// Where the chat server keeps its settings, log and store.
 constexpr char ChatFolderName[] = "chat";
+/// The title data's entry that names the room service's place.
+constexpr char RoomTitleKey[] = "RoomServiceConfig";
 
 /// A folder that holds what the services keep beside their database, but not the database itself, has lost every
 /// account: started afresh, it would hand out new ones beside the old secrets, uploads and mail without a word.
@@ -158,6 +160,38 @@ void RecordPlay(Database& database, const std::string& playerId, DateTime joined
         Log::Warning("The stay of {} from {} to {} is not kept: {}", playerId, joined.ToIso8601(), left.ToIso8601(),
                      error.what());
     }
+}
+
+/// The port that the operator's changes of the title entry `key` name for its server, within it at `version`, or at
+/// its top for none: that of the last change that names one.
+std::optional<int> ChangedPort(const ServiceOptions& options, std::string_view key, const char* version) {
+    std::optional<int> port;
+    for (const auto& [changed, patch] : options.titleChanges) {
+        if (changed != key) continue;
+        const Json* entry = &patch;
+        if (version) entry = patch.is_object() && patch.contains(version) ? &patch.at(version) : nullptr;
+        if (!entry || !entry->is_object() || !entry->contains("port")) continue;
+        const Json& named = entry->at("port");
+        if (!named.is_number_integer() || named.get<int64_t>() < 1 || named.get<int64_t>() > 0xFFFF)
+            throw std::invalid_argument(
+                fmt::format("--title {} names the port {}, which is no port from 1 to 65535", key, named.dump()));
+        port = named.get<int>();
+    }
+    return port;
+}
+
+/// Where a server listens: on the port given for it by `option`, or else on the one that the operator's change of its
+/// title entry names, or else on a free one (0). Throws where the two name different ports: the games would be told
+/// the one, and the server would listen on the other.
+int PortToListenOn(const ServiceOptions& options, std::string_view server, std::string_view option, int given,
+                   std::string_view key, const char* version = nullptr) {
+    const std::optional<int> changed = ChangedPort(options, key, version);
+    if (changed && given != 0 && *changed != given)
+        throw std::invalid_argument(fmt::format(
+            "{} would listen on the port {} that {} gives, and --title {} names the port {} for it: give the port "
+            "once, or the same port to both",
+            server, given, option, key, *changed));
+    return given != 0 ? given : changed.value_or(0);
 }
 
 }  // namespace
@@ -212,10 +246,19 @@ ServiceHost::ServiceHost(ServiceOptions options) : m_Options(std::move(options))
     RaiseOpenFilesLimit();
     if (m_Options.isKeepingLogsBeforeDamage) KeepLogsBeforeDamage();
     m_Parts = std::make_unique<Parts>(m_Options, MailboxFolder());
+    for (const auto& [key, patch] : m_Options.titleChanges) Backend().PatchTitleData(key, patch, false);
     Start();
 }
 
 ServiceHost::~ServiceHost() = default;
+
+void ServiceHost::NameInTitle(const std::string& key, const Json& entry) {
+    Backend().PatchTitleData(key, entry, false);
+    // The operator's own, laid over it: the port that it names is the one listened on.
+    for (const auto& [changed, patch] : m_Options.titleChanges) {
+        if (changed == key) Backend().PatchTitleData(key, patch, false);
+    }
+}
 
 void ServiceHost::KeepLogsBeforeDamage() {
     for (const std::filesystem::path& file :
@@ -264,16 +307,20 @@ ChatServerProcess& ServiceHost::StartChat() {
     const Chat::Server::ChatServerSettings settings{.listenAddress = m_Options.address,
                                                     .serverSecret = Secrets().client.ChatSecret,
                                                     .monitoringSecret = Secrets().chatMonitoringSecret,
+                                                    .monitoringPort = m_Options.chatMonitoringPort,
                                                     .backendUrl = Url(),
                                                     .backendSocket = ServersDoor(),
                                                     .titleSecret = Secrets().serverSecret,
                                                     .clientSilenceSeconds = GameSilenceSeconds(),
                                                     .storeReserveBytes = m_Options.store.reserveBytes,
                                                     .storeCrowdedBytes = m_Options.store.crowdedBytes};
-    ChatServerProcess& chat = m_Parts->chat.emplace(m_Options.dataFolder / ChatFolderName, settings);
+    constexpr char TitleKey[] = "NorvChatServerConfig";
+    const int port = PortToListenOn(m_Options, "The chat server", "--chat-port", m_Options.chatPort, TitleKey,
+                                    settings.serverVersion.c_str());
+    ChatServerProcess& chat =
+        m_Parts->chat.emplace(m_Options.dataFolder / ChatFolderName, settings, static_cast<uint16_t>(port));
     // Without an address, games look for it where they have found the back-end.
-    Backend().PatchTitleData("NorvChatServerConfig",
-                             {{settings.serverVersion, {{"address", ""}, {"port", chat.Port()}}}}, false);
+    NameInTitle(TitleKey, {{settings.serverVersion, {{"address", ""}, {"port", chat.Port()}}}});
     return chat;
 }
 
@@ -326,8 +373,10 @@ RealtimeHost& ServiceHost::StartRealtime() {
     rules.timeoutSeconds = GameSilenceSeconds();
     if (m_Options.handOffSeconds > 0) rules.handOffSeconds = m_Options.handOffSeconds;
     if (m_Options.keptPlaceSeconds > 0) rules.keptPlaceSeconds = m_Options.keptPlaceSeconds;
+    const int port = PortToListenOn(m_Options, "The master and game servers", "--port", m_RealtimePort,
+                                    Rt::MasterServerTitleKey, Rt::ServerVersion);
     RealtimeHost& realtime = m_Parts->realtime.emplace(
-        m_Options.address, m_RealtimePort,
+        m_Options.address, static_cast<uint16_t>(port),
         RealtimeSettings{.rules = std::move(rules),
                          .secretKey = Secrets().client.RealtimeSecret,
                          .master = {.passwordKey = Secrets().gamePasswordKey,
@@ -348,8 +397,7 @@ RealtimeHost& ServiceHost::StartRealtime() {
                          .recordWhereabouts = recordWhereabouts,
                          .recordActivity = recordActivity,
                          .recordPlay = recordPlay});
-    Backend().PatchTitleData(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}},
-                             false);
+    NameInTitle(Rt::MasterServerTitleKey, {{Rt::ServerVersion, {{"ip", ""}, {"port", realtime.Port()}}}});
     return realtime;
 }
 
@@ -390,8 +438,9 @@ RoomHost& ServiceHost::StartRooms() {
         if (!record) return std::nullopt;
         return RoomPlayerRecord{record->displayName, record->tagData, record->avatarUrl};
     };
+    const int port = PortToListenOn(m_Options, "The room service", "--room-port", m_Options.roomPort, RoomTitleKey);
     RoomHost& rooms = m_Parts->rooms.emplace(
-        m_Options.address, static_cast<uint16_t>(m_Options.roomPort),
+        m_Options.address, static_cast<uint16_t>(port),
         RoomServiceSettings{
             .silenceSeconds = GameSilenceSeconds(),
             .undercoverRank = RealtimeRules::Load(Backend().Title()).undercoverRank,
@@ -405,7 +454,7 @@ RoomHost& ServiceHost::StartRooms() {
                 RecordPlay(parts.database, playerId, joined, left);
             }});
     // Without an address, games look for it where they have found the back-end.
-    Backend().PatchTitleData("RoomServiceConfig", {{"address", ""}, {"port", rooms.Port()}}, false);
+    NameInTitle(RoomTitleKey, {{"address", ""}, {"port", rooms.Port()}});
     return rooms;
 }
 
@@ -424,13 +473,15 @@ VoiceHost& ServiceHost::StartVoice() {
     const auto isInPlaceOf = [&parts = *m_Parts](const std::string& playerId, const std::string& channel) {
         return parts.whereabouts.IsIn(playerId, channel);
     };
-    VoiceHost& voice = m_Parts->voice.emplace(m_Options.address, 0,
+    const int port =
+        PortToListenOn(m_Options, "The voice relay", "--voice-port", m_Options.voicePort, Velkor::VoiceWire::TitleKey);
+    VoiceHost& voice = m_Parts->voice.emplace(m_Options.address, static_cast<uint16_t>(port),
                                               VoiceRelaySettings{.checkTicket = checkTicket,
                                                                  .findPlayer = findPlayer,
                                                                  .isInPlaceOf = isInPlaceOf,
                                                                  .silenceSeconds = GameSilenceSeconds()});
     // Without an address, games look for it where they have found the back-end.
-    Backend().PatchTitleData(Velkor::VoiceWire::TitleKey, {{"address", ""}, {"port", voice.Port()}}, false);
+    NameInTitle(Velkor::VoiceWire::TitleKey, {{"address", ""}, {"port", voice.Port()}});
     return voice;
 }
 

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "local_services/storage/store_bound.h"
 #include "platform/base/database_check.h"
+#include "platform/base/json.h"
 
 namespace NORV::LocalServices {
 
@@ -29,10 +31,20 @@ struct ServiceOptions {
     /// The catalogue and title data; empty for assets/backend/.
     std::filesystem::path contentFolder;
     std::string address = "127.0.0.1";
-    /// 0 takes a free one.
+    /// 0 takes a free one. The master and game servers listen on the UDP port of the same number.
     int port = 0;
-    /// The room service's UDP port; 0 takes a free one.
+    /// The room service's, the chat server's and the voice relay's UDP ports; 0 takes a free one.
     int roomPort = 0;
+    int chatPort = 0;
+    int voicePort = 0;
+    /// The TCP port where monitoring tools reach the chat server; 0 for the number of its UDP port.
+    int chatMonitoringPort = 0;
+    /// Changes of title-data keys for this run, as JSON merge patches, in order. A change of the entry that names a
+    /// server's place ("GameServerConnectionConfig", "NorvChatServerConfig", "RoomServiceConfig",
+    /// "VoiceServiceConfig") is laid over what the start writes there, so that its address is what the games are told;
+    /// a port that it names is where that server listens, where no port is given for it above, and must be the same
+    /// as one given.
+    std::vector<std::pair<std::string, Json>> titleChanges;
     /// A developer's standing game on the game server, which every signed-in player may enter: its id (none when
     /// empty), mode and map, as in assets/tuning/test_game_server.json.
     std::string testGameId;
@@ -73,15 +85,16 @@ public:
     /// The disk's bound of what players make the back-end and the uploads keep.
     StoreBound& Store();
     HouseAdService& HouseAds();
-    /// Starts the chat server, if it is not running yet, and names it in the title data.
+    /// Starts the chat server, if it is not running yet, on its port (see ServiceOptions), and names it in the title
+    /// data. Throws, naming the port, where the port is taken or two ports are asked for it.
     ChatServerProcess& StartChat();
     /// The same for the master and game servers. Their UDP port has the number of the HTTP port, if one was asked for.
     RealtimeHost& StartRealtime();
     void StopRealtime();
-    /// The same for the room service, on a free UDP port, named in the title data as "RoomServiceConfig".
+    /// The same for the room service, named in the title data as "RoomServiceConfig".
     RoomHost& StartRooms();
     void StopRooms();
-    /// The same for the voice relay, on a free UDP port, named in the title data as "VoiceServiceConfig".
+    /// The same for the voice relay, named in the title data as "VoiceServiceConfig".
     VoiceHost& StartVoice();
     void StopVoice();
 
@@ -98,6 +111,8 @@ public:
 private:
     struct Parts;
 
+    /// Writes where a server listens into its title entry, `key`, and lays the operator's changes of it over that.
+    void NameInTitle(const std::string& key, const Json& entry);
     /// Sets aside the damaged logs, and keeps what each holds before its damage.
     void KeepLogsBeforeDamage();
     /// The one allowance of every server for a game that has gone silent.

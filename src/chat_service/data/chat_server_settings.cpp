@@ -5,7 +5,8 @@
 namespace NORV::Chat::Server {
 
 DEFINE_JSON(ChatServerSettings, (),
-            (listenAddress, useLocalIp, serverSecret, serverVersion, monitoringSecret, backendUrl, backendSocket,
-             titleSecret, titleName, clientSilenceSeconds, lineRate, storeReserveBytes, storeCrowdedBytes));
+            (listenAddress, useLocalIp, serverSecret, serverVersion, monitoringSecret, monitoringPort, backendUrl,
+             backendSocket, titleSecret, titleName, clientSilenceSeconds, lineRate, storeReserveBytes,
+             storeCrowdedBytes));
 
 }  // namespace NORV::Chat::Server

@@ -22,6 +22,8 @@ struct ChatServerSettings {
     std::string serverVersion = "1";
     /// What a monitoring tool must send first. While it is empty no tool is let in.
     std::string monitoringSecret;
+    /// The TCP port where monitoring tools connect; 0 for the number of the server's own port.
+    int monitoringPort = 0;
     std::string backendUrl = "http://127.0.0.1:8640";
     /// The path of a local socket that the back-end is reached through instead, at `backendUrl`'s paths and with its
     /// host named: the services' own door for their servers. Empty for the network.

@@ -36,7 +36,9 @@ void BuildChatServer(SceneObject& object, const ChatServerSettings& settings, co
         storeFile,
         StoreBoundSettings{.reserveBytes = settings.storeReserveBytes, .crowdedBytes = settings.storeCrowdedBytes});
     object.AddComponent<ServerMessageManager>();
-    object.AddComponent<ChatServerWebSocket>(settings.monitoringSecret);
+    const bool hasMonitoringPort = settings.monitoringPort > 0 && settings.monitoringPort <= 0xFFFF;
+    object.AddComponent<ChatServerWebSocket>(settings.monitoringSecret,
+                                             hasMonitoringPort ? static_cast<uint16_t>(settings.monitoringPort) : 0);
     object.AddComponent<AverageFps>();
     object.AddComponent<ChatServer>(settings);
 }

@@ -152,11 +152,11 @@ void ChatServerWebSocket::OnServerStarted() {
     Log::Info("Server started staring web socket");
     try {
         const ConnectionAddressData& place = Network().connectionData;
-        m_ServerSocket.emplace(place.ServerListenAddress, place.Port, ListenBacklog);
+        m_ServerSocket.emplace(place.ServerListenAddress, m_Port != 0 ? m_Port : place.Port, ListenBacklog);
     } catch (const std::system_error& error) {
         return Log::Error("Failed to create WebSocket server: {}", error.what());
     }
-    Log::Info("WebSocket server started.");
+    Log::Info("WebSocket server started on TCP port {}.", m_ServerSocket->Port());
     m_LogListener.emplace([this](const LogLine& line) {
         std::lock_guard lock(m_LogMutex);
         m_LogLines.push_back(line);

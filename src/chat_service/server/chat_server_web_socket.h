@@ -1,6 +1,7 @@
 #pragma once
 
-// A WebSocket on the chat server's port number, through which monitoring tools read its counts and its log.
+// A WebSocket on the chat server's port number, or on a port of its own, through which monitoring tools read its
+// counts and its log.
 
 #include <list>
 #include <mutex>
@@ -53,7 +54,8 @@ private:
 
 class ChatServerWebSocket final : public ChatBase {
 public:
-    explicit ChatServerWebSocket(std::string secret) : m_ServerSecret(std::move(secret)) {}
+    /// On TCP `port`, or on the number of the server's own port for 0.
+    ChatServerWebSocket(std::string secret, uint16_t port) : m_ServerSecret(std::move(secret)), m_Port(port) {}
 
 private:
     struct SocketClient {
@@ -72,6 +74,7 @@ private:
     void SendObjectToClients(bool ClientSetting::* wanted, const Json& object);
 
     std::string m_ServerSecret;
+    uint16_t m_Port;
     std::optional<TcpListener> m_ServerSocket;
     std::list<SocketClient> m_ClientSockets;
 
