@@ -2,6 +2,7 @@
 // them at the cut, torn or damaged as a cut leaves them, and what the services start with on that copy.
 #include <gmock/gmock.h>
 
+#include "car/data/drift_data.h"
 #include "chat_service/data/chat_server_settings.h"
 #include "economy/data/store_data.h"
 #include "gameplay/missions/data/mission_data.h"
@@ -13,6 +14,7 @@
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
+#include "platform/localization/localization.h"
 #include "support/game_fixture.h"
 #include "support/http_from.h"
 #include "support/test_services.h"
@@ -290,6 +292,18 @@ TEST_F(PowerCutOfTheGame, MissionProgressThatThePhoneHeldIsLetGoOfForGoodOnceThe
     disk.CopyTreeAfterACut(options.dataFolder, crashed.Path(), PowerCutDisk::NoneReached);
     Stop();
     EXPECT_EQ(Kept(crashed.Path() / "preferences.db", held), "nothing");
+}
+
+TEST_F(PowerCutOfTheGame, TheDriftsThatThePhoneKeepsToSendAtTheNextStartAreThereAfterACut) {
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    Play("play start\nwait gone SceneLoaderView\nwait probe car.driven");
+    Play("car place 0 -900 0\ninclude steps/key_drift.scenario\nkey Left up\nkey Up up");
+    Play(fmt::format("wait text \"{}\"", Localized("Drift Kept")));
+    WaitUntil([] { return Preferences::HasKey(DriftData::SuccessfulDriftPointsKey); });
+    const std::string kept = Preferences::GetString(DriftData::SuccessfulDriftPointsKey);
+    disk.CopyTreeAfterACut(options.dataFolder, crashed.Path(), PowerCutDisk::NoneReached);
+    Stop();
+    EXPECT_EQ(Kept(crashed.Path() / "preferences.db", DriftData::SuccessfulDriftPointsKey), kept);
 }
 
 }  // namespace

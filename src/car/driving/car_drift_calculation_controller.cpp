@@ -204,11 +204,13 @@ void CarDriftCalculationController::CalculateHourlyDriftPoints() {
 void CarDriftCalculationController::UpdateDriftStatistics() {
     if (m_SuccessfulDriftPoints.empty()) return;
     std::vector<float> stored = SuccessfulDriftPoints();
-    for (const float points : std::exchange(m_SuccessfulDriftPoints, {})) {
+    for (const float points : m_SuccessfulDriftPoints) {
         stored.push_back(points);
         m_BestDriftPoints = std::max(m_BestDriftPoints, points);
     }
-    Preferences::SetString(DriftData::SuccessfulDriftPointsKey, ToJson(stored));
+    // A record of play that only the phone holds until the next start sends it: on the disk before it counts as kept,
+    // so that a power cut loses none of it, and tried again at the next interval where the phone cannot keep it now.
+    if (Preferences::Apply({{DriftData::SuccessfulDriftPointsKey, ToJson(stored)}})) m_SuccessfulDriftPoints.clear();
     m_DriftData->Value().lastUpdatedSuccessfulDriftPoint = static_cast<uint32_t>(m_BestDriftPoints);
 }
 
