@@ -9,6 +9,7 @@
 #include "local_services/backend/player.h"
 #include "local_services/power_cut_disk.h"
 #include "local_services/service_host.h"
+#include "local_services/storage/database.h"
 #include "platform/base/crypto.h"
 #include "platform/base/database_check.h"
 #include "platform/base/files.h"
@@ -99,6 +100,37 @@ TEST_F(PowerCut, EveryReceiptAnsweredBeforeACutIsThereAfterItHoweverTheCommitUnd
         SCOPED_TRACE(cut.name);
         disk.CopyAfterACut(running.Path(), crashed.Path(), cut.reached);
         EXPECT_EQ(ReceiptsKept(crashed.Path()), "50 receipts");
+    }
+}
+
+TEST_F(PowerCut, EveryReceiptAnsweredBeforeACutIsThereAfterItAsTheLogStartsAnewOverItsOldFrames) {
+    ASSERT_EQ(BuyAll(20), 20);
+    // Written back to the database, the log starts anew with the next commit, its header flushed before its frames
+    // are written over the old ones; the power goes as they are.
+    Database(running.Path() / "backend.db").RunScript("PRAGMA wal_checkpoint(RESTART)");
+    disk.CutFlushes();
+    Buy();
+    const std::size_t written = disk.Unflushed(running.Path() / "backend.db-wal");
+    ASSERT_GT(written, 5u) << "a header and a commit of several frames";
+    const auto ofTheLog = [](auto keeps) {
+        return [keeps](const std::string& file, std::size_t write, std::size_t writes) {
+            return file == "backend.db-wal" && keeps(write, writes);
+        };
+    };
+    const std::vector<std::pair<const char*, PowerCutDisk::Reached>> cuts = {
+        {"nothing of it", PowerCutDisk::NoneReached},
+        {"its header alone", ofTheLog([](std::size_t write, std::size_t) { return write == 0; })},
+        {"its header and its last frame",
+         ofTheLog([](std::size_t write, std::size_t writes) { return write == 0 || write + 2 >= writes; })},
+        {"its header and every frame but its first",
+         ofTheLog([](std::size_t write, std::size_t) { return write == 0 || write > 2; })},
+        {"its header and its last page torn off",
+         ofTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
+    };
+    for (const auto& [name, reached] : cuts) {
+        SCOPED_TRACE(name);
+        disk.CopyAfterACut(running.Path(), crashed.Path(), reached);
+        EXPECT_EQ(ReceiptsKept(crashed.Path()), "20 receipts");
     }
 }
 
