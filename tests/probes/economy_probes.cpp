@@ -9,6 +9,7 @@
 #include "economy/data/season_pass_data.h"
 #include "economy/data/smart_offer_data.h"
 #include "gameplay/career/data/career_data.h"
+#include "platform/base/enum_names.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/image.h"
@@ -17,9 +18,11 @@
 #include "platform/canvas/text.h"
 #include "platform/phone/store_account.h"
 #include "platform/render/texture.h"
+#include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 #include "probes/probes.h"
 #include "services/data/notification_badge_data.h"
+#include "ui/framework/widgets/currency_binder.h"
 #include "ui/framework/widgets/remote_picture.h"
 #include "ui/framework/widgets/tab_group_handler.h"
 #include "ui/screens/offers/offer_carousel.h"
@@ -124,6 +127,63 @@ void AddSeasonProbes(Driver& driver) {
     });
 }
 
+/// Each reward popup shown since the game started, in turn: the amounts on its cards, and what its counters read as it
+/// came and as it went. It watches every frame from the first reward on.
+struct RewardPopupLog : Owner {
+    struct Popup {
+        std::string cards;
+        std::map<Velkor::CurrencyType, int> first, last, brought;
+    };
+
+    std::vector<Popup> popups;
+    RoutineHandle watch;
+    bool wasOpen = false;
+
+    void Watch() {
+        using namespace Velkor;
+        Ref<RewardView> open;
+        for (const Ref<RewardView>& popup : Scenes::FindAll<RewardView>()) {
+            if (popup->IsOpen() && popup->ViewData()) open = popup;
+        }
+        const bool isOpen = open != nullptr;
+        if (isOpen) {
+            std::map<CurrencyType, int> shown;
+            for (const auto& [type, counter] : open->currencyBinders)
+                shown[type] = std::atoi(counter->currencyCount->GetText().c_str());
+            if (!wasOpen) popups.push_back({.first = shown});
+            Popup& popup = popups.back();
+            popup.last = shown;
+            popup.brought = CurrenciesIn(open->ViewData()->rewardClaimedArg.rewards);
+            popup.cards.clear();
+            for (const Ref<RewardItem>& card : open->Items()) {
+                if (!card->rewardCountParent->IsActive()) continue;
+                popup.cards += (popup.cards.empty() ? "" : " | ") + card->rewardCount->GetText();
+            }
+        }
+        wasOpen = isOpen;
+    }
+
+    /// Where a popup's counter started elsewhere than the one before it ended, or ended elsewhere than its start and
+    /// what its cards bring.
+    Driver::Value Breaks() const {
+        Driver::Value found = Driver::Value::array();
+        for (size_t i = 0; i < popups.size(); ++i) {
+            for (const auto& [type, first] : popups[i].first) {
+                const std::string name(EnumName(type));
+                const int last = popups[i].last.at(type);
+                const auto brought = popups[i].brought.find(type);
+                const int expected = first + (brought != popups[i].brought.end() ? brought->second : 0);
+                if (last != expected)
+                    found.push_back(fmt::format("popup {} {} {} -> {} != {}", i + 1, name, first, last, expected));
+                if (i > 0 && popups[i - 1].last.at(type) != first)
+                    found.push_back(
+                        fmt::format("popup {} {} starts {} after {}", i + 1, name, first, popups[i - 1].last.at(type)));
+            }
+        }
+        return found;
+    }
+};
+
 void AddOfferProbes(Driver& driver) {
     using namespace Velkor;
     driver.AddProbe("offers.smart",
@@ -173,6 +233,20 @@ void AddOfferProbes(Driver& driver) {
         }
         return all;
     });
+    static RewardPopupLog popupLog;
+    Asset<RewardClaimedScriptableEvent>()->AddListener(&popupLog, [](const RewardClaimedArg&) {
+        if (!popupLog.watch.IsRunning())
+            popupLog.watch = CallRepeating(0, 0, {&popupLog, [] { popupLog.Watch(); }}, TimeKind::Real);
+    });
+    // The amounts on the cards of each reward popup shown since the game started, popup after popup.
+    driver.AddProbe("reward.cards_shown", [] {
+        Driver::Value shown = Driver::Value::array();
+        for (const RewardPopupLog::Popup& popup : popupLog.popups) shown.push_back(popup.cards);
+        return shown;
+    });
+    driver.AddProbe("reward.popups_shown", [] { return popupLog.popups.size(); });
+    // Of those popups, each counter that did not go on from the one before, or did not count its cards' amount in.
+    driver.AddProbe("reward.count_breaks", [] { return popupLog.Breaks(); });
     // The names on the store's offer cards on screen that "…" shortens, such as a personal offer's car.
     driver.AddProbe("offers.cut_titles", [] {
         int cut = 0;
@@ -182,6 +256,15 @@ void AddOfferProbes(Driver& driver) {
         count(Scenes::FindAll<ShopOfferItem>());
         count(Scenes::FindAll<ShopOfferRentalItem>());
         return cut;
+    });
+    // The offer of the home screen's carousel page in view, which turns every few seconds.
+    driver.AddProbe("offers.carousel_page", []() -> Driver::Value {
+        for (const Ref<OfferCarouselHandler>& carousel : Scenes::FindAll<OfferCarouselHandler>()) {
+            if (!carousel->IsActiveAndEnabled()) continue;
+            const int page = carousel->scrollSnap->CurrentPage();
+            if (page >= 0 && page < carousel->Items().size()) return carousel->Items()[page]->UniqueId();
+        }
+        return nullptr;
     });
     // The pages of the home screen's carousel that show one of the player's own offers.
     driver.AddProbe("offers.smart_pages", [] {

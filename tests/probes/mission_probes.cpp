@@ -312,14 +312,18 @@ void AddMissionProbes(Driver& driver) {
     Asset<RewardClaimedScriptableEvent>()->AddListener(&tally, [](const RewardClaimedArg&) { ++tally.rewardPopups; });
     driver.AddProbe("drift.kept", [] { return tally.kept; });
     driver.AddProbe("reward.popups", [] { return tally.rewardPopups; });
-    // The coins that the reward popup's counter shows; null without the popup.
-    driver.AddProbe("reward.coin_counter", []() -> Driver::Value {
-        const Ref<RewardView> popup = Scenes::FindFirst<RewardView>();
-        if (!popup || !popup->IsOpen()) return nullptr;
-        const auto coins = popup->currencyBinders.find(CurrencyType::Coin);
-        if (coins == popup->currencyBinders.end() || !coins->second) return nullptr;
-        return std::atoi(coins->second->currencyCount->GetText().c_str());
-    });
+    // The coins and the keys that the reward popup's counters show; null without the popup.
+    const auto addRewardCounter = [&driver](const char* name, CurrencyType type) {
+        driver.AddProbe(name, [type]() -> Driver::Value {
+            const Ref<RewardView> popup = Scenes::FindFirst<RewardView>();
+            if (!popup || !popup->IsOpen()) return nullptr;
+            const auto counter = popup->currencyBinders.find(type);
+            if (counter == popup->currencyBinders.end() || !counter->second) return nullptr;
+            return std::atoi(counter->second->currencyCount->GetText().c_str());
+        });
+    };
+    addRewardCounter("reward.coin_counter", CurrencyType::Coin);
+    addRewardCounter("reward.key_counter", CurrencyType::Key);
     driver.AddProbe("drift.cancelled", [] { return tally.cancelled; });
     driver.AddProbe("drift.disagreements", [] { return tally.Disagreements(); });
     driver.AddProbe("missions.drift_points", [] { return DailyDriftPoints(); });

@@ -37,7 +37,8 @@ void MainUIManager::OnManagerCreate() {
 }
 
 void MainUIManager::AddListeners() {
-    Asset<RewardClaimedScriptableEvent>()->AddListener(this, &MainUIManager::OnRewardClaimed);
+    Asset<RewardClaimedScriptableEvent>()->AddListener(
+        this, [this](const RewardClaimedArg& reward) { m_Rewards.Add(reward); });
     Asset<LevelUpdateScriptableEvent>()->AddListener(this, &MainUIManager::OnLevelUpdate);
     Asset<PurchaseCarResponseScriptableEvent>()->AddListener(this, &MainUIManager::OnPurchaseCarResponseEvent);
     Asset(Events::CanShowHomeView)->AddListener(this, &MainUIManager::OnCanShowHomeViewEvent);
@@ -68,6 +69,7 @@ void MainUIManager::AddListeners() {
 }
 
 void MainUIManager::Initialize() {
+    m_IsInitialized = true;
     if (!canShowHomeView) return;
     ShowView<HomeView>();
     if (!AskForAccountName()) ShowWhatsNew();
@@ -100,10 +102,9 @@ void MainUIManager::OnClickOnCarEvent() {
     ShowView<CarSelectionView>();
 }
 
-void MainUIManager::OnRewardClaimed(const RewardClaimedArg& reward) {
-    if (reward.rewards.empty()) return;
-    if (m_LevelUpdates.empty()) return ShowView<RewardView>(RewardViewData{.rewardClaimedArg = reward});
-    m_RewardObject = reward;
+bool MainUIManager::CanShowReward() const {
+    const bool isHomeBeingMade = IsShowing<HomeView>() && !GetView(TypeId::Of<HomeView>());
+    return m_IsInitialized && !isHomeBeingMade && m_LevelUpdates.empty();
 }
 
 void MainUIManager::OnShowGiftSentRewardEvent(const RewardClaimedArg& gift) {
@@ -124,10 +125,8 @@ void MainUIManager::OnLevelViewClosed() {
 }
 
 void MainUIManager::ShowNextPopup() {
-    if (m_LevelUpdates.empty()) {
-        if (const auto reward = std::exchange(m_RewardObject, {})) OnRewardClaimed(*reward);
-        return;
-    }
+    // The rewards that waited for the level-ups come by themselves.
+    if (m_LevelUpdates.empty()) return;
     const LevelUpdateArg& update = m_LevelUpdates.front();
     // Without its screen the level-up counts as seen at once, so that its own step and the queue behind it go on.
     if (!GetViewContainer().HasView(TypeId::Of<LevelUpView>())) {

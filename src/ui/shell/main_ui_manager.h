@@ -4,6 +4,7 @@
 
 #include "economy/data/economy_events.h"
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/store/reward_popups.h"
 
 namespace NORV::Velkor {
 
@@ -31,7 +32,8 @@ private:
     bool AskForAccountName();
     void ShowWhatsNew();
     void OnClickOnCarEvent();
-    void OnRewardClaimed(const RewardClaimedArg& reward);
+    /// Not behind a level-up, nor before the home screen that the start opens, which would come over the reward.
+    bool CanShowReward() const;
     void OnShowGiftSentRewardEvent(const RewardClaimedArg& gift);
     void OnLevelUpdate(const LevelUpdateArg& update);
     void OnLevelViewClosed();
@@ -42,8 +44,9 @@ private:
 
     /// The first is on the screen.
     std::deque<LevelUpdateArg> m_LevelUpdates;
-    /// Waits for the level-up screens to close.
-    std::optional<RewardClaimedArg> m_RewardObject;
+    /// The start opens the home screen once the game is initialised.
+    bool m_IsInitialized = false;
+    RewardPopups m_Rewards{this, [this] { return CanShowReward(); }};
 };
 
 }  // namespace NORV::Velkor

@@ -20,7 +20,9 @@ void CurrencyBinder::OnCreate() {
 
 void CurrencyBinder::AddListeners() {
     Listen();
-    if (const Currency* balance = Balance()) UpdateCurrencyText(balance->count - m_Awaited + m_AheadOfBalance);
+    m_Awaited = 0;
+    m_AwaitedBalance.reset();
+    if (const Currency* balance = Balance()) UpdateCurrencyText(balance->count);
     Asset<UIRewardAnimationData>()->Value().currencyTargetTransformData[currencyType] = currencyImageRectTransform;
 }
 
@@ -47,18 +49,20 @@ void CurrencyBinder::OnRefresh() {
     UpdateCurrencyText(m_CurrencyData->Balance(currencyType));
 }
 
-void CurrencyBinder::AwaitAmount(int amount, bool isInBalance) {
+void CurrencyBinder::AwaitAmount(int amount, bool isInBalance, int heldBack) {
     StopAnimation();
+    // Grants that reach the balance meanwhile have popups of their own, which count them in after this one.
+    StopListening();
     m_Awaited = amount;
-    m_AheadOfBalance = isInBalance ? 0 : amount;
-    UpdateCurrencyText(m_CurrencyData->Balance(currencyType) - amount + m_AheadOfBalance);
+    m_AwaitedBalance = m_CurrencyData->Balance(currencyType) - heldBack + (isInBalance ? 0 : amount);
+    UpdateCurrencyText(*m_AwaitedBalance - amount);
 }
 
 void CurrencyBinder::UpdateCurrencyValue(CurrencyType type, float duration, float delay) {
     if (type != currencyType || !Balance()) return;
     m_AnimationDuration = duration;
     m_AnimationDelay = delay;
-    DoCurrencyUpdateAnimation(Balance()->count + std::exchange(m_AheadOfBalance, 0), std::exchange(m_Awaited, 0));
+    DoCurrencyUpdateAnimation(m_AwaitedBalance.value_or(Balance()->count), std::exchange(m_Awaited, 0));
 }
 
 void CurrencyBinder::OnCurrencyUpdateEvent(const CurrencyUpdate& update) {

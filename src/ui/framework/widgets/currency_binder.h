@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/base/velkor_behaviour.h"
 #include "core/data/sound_assets.h"
 #include "economy/data/currency_data.h"
@@ -26,10 +28,12 @@ public:
     Ref<RectTransform> currencyImageRectTransform;
     Ref<SceneObject> scaleAnimationRectTransform, shakeAnimationRectTransform;
 
-    /// Shows the balance less `amount` that is still to arrive, for UpdateCurrencyValue to count on from. With 0 it
-    /// shows the balance as it stands, whatever changed it last. An amount that the balance does not hold yet (a
-    /// reward shown before it is paid) is counted on from the balance instead.
-    void AwaitAmount(int amount, bool isInBalance = true);
+    /// Shows the balance less `amount` that is still to arrive, for UpdateCurrencyValue to count on from, and less
+    /// `heldBack`, which a popup after this one counts in. With 0 it shows the balance as it stands. An amount that
+    /// the balance does not hold yet (a reward shown before it is paid) is counted on from the balance instead. Until
+    /// it is enabled again, the counter shows its own count rather than the balance's later changes, which the popups
+    /// that bring them count in.
+    void AwaitAmount(int amount, bool isInBalance = true, int heldBack = 0);
     /// Counts through the amount awaited, if it is this counter's currency. The times hold for later changes too.
     void UpdateCurrencyValue(CurrencyType type, float duration, float delay);
     void OnPause() { StopListening(); }
@@ -60,8 +64,8 @@ private:
     int m_CountingTo = 0;
     /// Shown as not yet arrived, until UpdateCurrencyValue counts it in.
     int m_Awaited = 0;
-    /// Of the amount awaited, what the balance does not hold yet.
-    int m_AheadOfBalance = 0;
+    /// What the count of the amount awaited ends on, from AwaitAmount until the counter is enabled again.
+    std::optional<int> m_AwaitedBalance;
     Color m_DefaultTextColor;
 };
 

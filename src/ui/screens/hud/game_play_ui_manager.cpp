@@ -33,7 +33,8 @@ GamePlayUiManager::GamePlayUiManager() : VelkorUIManager(ViewLayer::Gameplay) {
 
 void GamePlayUiManager::OnManagerCreate() {
     ShowView<GamePlayView>();
-    Asset<RewardClaimedScriptableEvent>()->AddListener(this, &GamePlayUiManager::OnRewardClaimed);
+    Asset<RewardClaimedScriptableEvent>()->AddListener(
+        this, [this](const RewardClaimedArg& reward) { m_Rewards.Add(reward); });
     Asset<GamePlayChallengeStartEvent>()->AddListener(this, &GamePlayUiManager::OnGameChallengeStart);
     Asset<GamePlayChallengeCompleteEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeWinnerEvent);
     Asset<ChallengeResultCorrectedEvent>()->AddListener(this, &GamePlayUiManager::OnChallengeResultCorrected);
@@ -63,10 +64,6 @@ void GamePlayUiManager::AddWantedListeners() {
     wanted->ShowHideOutMessage.AddListener(this, &GamePlayUiManager::OnShowHideOutMessage);
     wanted->OnShowCannotExitCarNotification.AddListener(
         this, [] { GlobalUI()->ShowToastMessageView("You Are Wanted Not Exit The Vehicle", MessageType::Error); });
-}
-
-void GamePlayUiManager::OnRewardClaimed(const RewardClaimedArg& reward) {
-    if (!reward.rewards.empty()) ShowView<RewardView>(RewardViewData{.rewardClaimedArg = reward});
 }
 
 void GamePlayUiManager::OnCutSequenceMessageEvent(const std::string& message) {

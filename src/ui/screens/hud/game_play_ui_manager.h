@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/framework/views/velkor_ui_manager.h"
+#include "ui/screens/store/reward_popups.h"
 
 namespace NORV::Velkor {
 
 class ChallengeMode;
 struct GameplayChallengeCompleteArgs;
 struct IncomingChallengeArgs;
-struct RewardClaimedArg;
 
 /// The view manager of play. It shows the HUD, and answers the events of play with their screens.
 class GamePlayUiManager final : public VelkorUIManager {
@@ -23,7 +23,6 @@ protected:
 
 private:
     void AddWantedListeners();
-    void OnRewardClaimed(const RewardClaimedArg& reward);
     void OnCutSequenceMessageEvent(const std::string& message);
     void OnShowHideOutMessage();
     void OnGameChallengeStart(Ref<ChallengeMode> challenge);
@@ -36,6 +35,7 @@ private:
     void HideViews(const std::vector<TypeId>& types);
 
     double m_ShowedHideOutMessageTime = -999;
+    RewardPopups m_Rewards{this};
 };
 
 }  // namespace NORV::Velkor

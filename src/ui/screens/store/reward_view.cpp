@@ -32,6 +32,15 @@ void RefuseWithoutRewards(BaseView& popup) {
     popup.Hide(false, false);
 }
 
+std::map<CurrencyType, int> CurrenciesIn(const std::vector<Inventory>& rewards) {
+    std::map<CurrencyType, int> amounts;
+    for (const Inventory& reward : rewards) {
+        if (const std::optional<Currency> currency = reward.AsCurrency())
+            amounts[currency->currencyType] += currency->count;
+    }
+    return amounts;
+}
+
 void RewardItem::Initialize(const Inventory& item, int count) {
     if (m_InventoryInformation) m_InventoryInformation->ReleaseInventoryImage();
     m_RewardInventoryItem = item;
@@ -161,16 +170,13 @@ void RewardView::CreateAndUpdateItems(const RewardViewData& data) {
     for (size_t i = 0; i < rewards.size(); ++i) m_RewardItems[i]->Initialize(rewards[i], 0);
 
     // Each counter starts from the balance before these rewards and counts them in as their cards land; a currency
-    // that they do not hold shows its balance as it stands, whatever changed it last. Rewards that are paid later
-    // are counted on from the balance as it stands.
-    std::map<CurrencyType, int> arriving;
-    for (const Inventory& reward : rewards) {
-        if (const std::optional<Currency> currency = reward.AsCurrency()) {
-            arriving[currency->currencyType] += currency->count;
-        }
-    }
+    // that they do not hold shows its balance as it stands. Rewards that are paid later are counted on from the
+    // balance as it stands. What the popups after this one bring is theirs to count, so no counter shows it yet.
+    std::map<CurrencyType, int> arriving = CurrenciesIn(rewards);
     for (const auto& [type, binder] : currencyBinders) {
-        binder->AwaitAmount(arriving[type], !data.rewardClaimedArg.isPaidLater);
+        const auto held = data.heldBack.find(type);
+        binder->AwaitAmount(arriving[type], !data.rewardClaimedArg.isPaidLater,
+                            held != data.heldBack.end() ? held->second : 0);
     }
 }
 

@@ -27,6 +27,8 @@ class CurrencyBinder;
 
 /// Shown without rewards, a popup has nothing to celebrate: it says so and goes again.
 void RefuseWithoutRewards(BaseView& popup);
+/// How much of each currency the rewards bring.
+std::map<CurrencyType, int> CurrenciesIn(const std::vector<Inventory>& rewards);
 
 /// When the cards of a popup land: one every half second.
 inline constexpr float RewardCardInterval = 0.5f;

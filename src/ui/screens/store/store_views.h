@@ -2,6 +2,8 @@
 
 // The store, reward and career screens, for those who only show or hide them.
 
+#include <map>
+
 #include "economy/data/economy_events.h"
 #include "ui/data/view_data.h"
 
@@ -34,6 +36,8 @@ struct ShopViewData : ViewDataContext {
 
 struct RewardViewData : ViewDataContext {
     RewardClaimedArg rewardClaimedArg;
+    /// Of each balance, what the popups after this one count in: its counters show the balance without it.
+    std::map<CurrencyType, int> heldBack;
 };
 
 struct GiftFeedbackViewData : ViewDataContext {
