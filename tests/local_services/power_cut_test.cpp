@@ -28,6 +28,19 @@ using namespace Velkor;
 
 constexpr int KeysOfAReceipt = 110;
 
+/// A cut that `keeps` of the services' log those writes since its last flush that reached the disk.
+template <class Keeps>
+PowerCutDisk::Reached OfTheLog(Keeps keeps) {
+    return [keeps](const std::string& file, std::size_t write, std::size_t writes) {
+        return file == "backend.db-wal" && keeps(write, writes);
+    };
+}
+
+struct Cut {
+    const char* name;
+    PowerCutDisk::Reached reached;
+};
+
 class PowerCut : public testing::Test {
 protected:
     /// A store receipt of its own, redeemed; true once it is answered as paid.
@@ -80,21 +93,12 @@ TEST_F(PowerCut, EveryReceiptAnsweredBeforeACutIsThereAfterItHoweverTheCommitUnd
     Buy();
     const std::size_t written = disk.Unflushed(running.Path() / "backend.db-wal");
     ASSERT_GT(written, 4u) << "a commit of several frames, each a header and a page";
-    struct Cut {
-        const char* name;
-        PowerCutDisk::Reached reached;
-    };
-    const auto ofTheLog = [](auto keeps) {
-        return [keeps](const std::string& file, std::size_t write, std::size_t writes) {
-            return file == "backend.db-wal" && keeps(write, writes);
-        };
-    };
     const std::vector<Cut> cuts = {
         {"nothing of it", PowerCutDisk::NoneReached},
-        {"its last page torn off", ofTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
+        {"its last page torn off", OfTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
         {"its first frame's header lost, its commit whole",
-         ofTheLog([](std::size_t write, std::size_t) { return write != 0; })},
-        {"its first frame lost, its commit whole", ofTheLog([](std::size_t write, std::size_t) { return write > 1; })},
+         OfTheLog([](std::size_t write, std::size_t) { return write != 0; })},
+        {"its first frame lost, its commit whole", OfTheLog([](std::size_t write, std::size_t) { return write > 1; })},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
@@ -112,24 +116,19 @@ TEST_F(PowerCut, EveryReceiptAnsweredBeforeACutIsThereAfterItAsTheLogStartsAnewO
     Buy();
     const std::size_t written = disk.Unflushed(running.Path() / "backend.db-wal");
     ASSERT_GT(written, 5u) << "a header and a commit of several frames";
-    const auto ofTheLog = [](auto keeps) {
-        return [keeps](const std::string& file, std::size_t write, std::size_t writes) {
-            return file == "backend.db-wal" && keeps(write, writes);
-        };
-    };
-    const std::vector<std::pair<const char*, PowerCutDisk::Reached>> cuts = {
+    const std::vector<Cut> cuts = {
         {"nothing of it", PowerCutDisk::NoneReached},
-        {"its header alone", ofTheLog([](std::size_t write, std::size_t) { return write == 0; })},
+        {"its header alone", OfTheLog([](std::size_t write, std::size_t) { return write == 0; })},
         {"its header and its last frame",
-         ofTheLog([](std::size_t write, std::size_t writes) { return write == 0 || write + 2 >= writes; })},
+         OfTheLog([](std::size_t write, std::size_t writes) { return write == 0 || write + 2 >= writes; })},
         {"its header and every frame but its first",
-         ofTheLog([](std::size_t write, std::size_t) { return write == 0 || write > 2; })},
+         OfTheLog([](std::size_t write, std::size_t) { return write == 0 || write > 2; })},
         {"its header and its last page torn off",
-         ofTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
+         OfTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
     };
-    for (const auto& [name, reached] : cuts) {
-        SCOPED_TRACE(name);
-        disk.CopyAfterACut(running.Path(), crashed.Path(), reached);
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        disk.CopyAfterACut(running.Path(), crashed.Path(), cut.reached);
         EXPECT_EQ(ReceiptsKept(crashed.Path()), "20 receipts");
     }
 }
