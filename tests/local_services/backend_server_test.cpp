@@ -228,6 +228,14 @@ TEST_F(BackendServerTest, BadCallsGetAnErrorAndChangeNothing) {
          R"({"ItemId": "nitro-pack", "Amount": "1", "PriceAmounts": [{"ItemId": "key", "Amount": 10}]})",
          Code::InvalidParams},
         {"PurchaseItem", R"({"ItemId": 7})", Code::InvalidParams},
+        // A key given twice makes the call unreadable, and one spelt in another letter case is unknown, as the
+        // game never writes either.
+        {"PurchaseItem",
+         R"({"ItemId": "car-b", "ItemId": "nitro-pack", "Amount": 1, "PriceAmounts": [{"ItemId": "key", "Amount": 10}]})",
+         Code::InvalidParams},
+        {"PurchaseItem", R"({"itemId": "nitro-pack", "Amount": 1, "PriceAmounts": [{"ItemId": "key", "Amount": 10}]})",
+         Code::ItemNotFound},
+        {"UpdateDisplayName", R"({"displayName": "Spelt_otherwise"})", Code::InvalidParams},
         {"UpdateDisplayName", R"({"DisplayName": 12345})", Code::InvalidParams},
         {"UpdateDisplayName", R"({"DisplayName": true})", Code::InvalidParams},
         {"PurchaseItem", buy("nitro-pack", 2, 10), Code::InsufficientFunds},
@@ -334,6 +342,9 @@ TEST_F(BackendServerTest, BadFunctionArgumentsGetAnErrorCodeAndChangeNothing) {
         {"Consume Inventory Dev", wrapped(R"({"itemId": "nitro", "amount": 6})"), FunctionCode::NotEnoughCurrency},
         {"Consume Inventory", wrapped(R"({"itemId": "nitro", "amount": "1"})"),
          FunctionCode::NotValidArgumentParameter},
+        {"Consume Inventory", wrapped(R"({"itemId": "nitro", "amount": 1, "amount": 2})"),
+         FunctionCode::ContextParsingError},
+        {"Consume Inventory", wrapped(R"({"itemId": "nitro", "Amount": 1})"), FunctionCode::NotValidArgumentParameter},
         {"Update User Read Only Data Dev", wrapped(R"({"key": "ModuleBanStatus", "value": "[]"})"),
          FunctionCode::NotValidArgumentParameter},
     };

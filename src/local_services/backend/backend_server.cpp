@@ -134,8 +134,9 @@ HttpAnswer ErrorAnswer(const BackendError& error) {
     return {status, ToJson(error)};
 }
 
-/// What a game sends must have the types that the protocol gives.
-const JsonReadOptions StrictReading{.strictTypes = true};
+/// What a game sends must have the names, spelt exactly, and the types that the protocol gives: a member spelt
+/// otherwise is an unknown one.
+const JsonReadOptions StrictReading{.strictTypes = true, .exactKeys = true};
 
 /// Whether a token or ticket of the subject that was issued at `issued` has been revoked since. One issued later than
 /// now was issued while the clock was ahead, so its date tells nothing of whether a revocation came after it: any
@@ -342,7 +343,7 @@ HttpAnswer BackendServer::Handle(const HttpCall& http) {
             throw Refusal(BackendErrorCode::RequestTooLarge, "The request is too large");
 
         const std::string ownAddress = http.baseUrl + "/";
-        const Json body = ParseJson(ReplaceAll(http.body, ownAddress, OwnAddress));
+        const Json body = ParseClientJson(ReplaceAll(http.body, ownAddress, OwnAddress));
         Require(body.is_object(), "The request is not a JSON object");
         const Step step = operation->second.prepare(body);
         std::function<Json()> answer;

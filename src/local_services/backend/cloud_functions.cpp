@@ -39,7 +39,7 @@ Json Unwrap(const Json& parameter, const std::string& securityKey) {
     if (!parameter.contains("argKey") || !parameter.contains("argData"))
         Fail(NorvFunctionErrorCode::RequireDataParameter, "The argument lacks argKey or argData");
     try {
-        return ParseJson(
+        return ParseClientJson(
             Velkor::SecurityUtils::DecryptDataWithAes(parameter["argData"], securityKey, parameter["argKey"]));
     } catch (const std::exception&) {
         // One answer for every fault, so that it tells nothing about the padding.

@@ -108,7 +108,8 @@ private:
     template <class Result, class Request>
     static Body Typed(Result (*function)(FunctionCall&, const Request&)) {
         return [function](FunctionCall& call, const Json& argument) {
-            return ToJsonTree(function(call, FromJsonTree<Request>(argument, {.strictTypes = true})));
+            return ToJsonTree(
+                function(call, FromJsonTree<Request>(argument, {.strictTypes = true, .exactKeys = true})));
         };
     }
 
