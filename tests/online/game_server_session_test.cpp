@@ -294,6 +294,36 @@ TEST_F(GameServerSessionTest, AWantedDrifterSentOffIsToldThatItEndedHisChaseAndK
             home();
         }
     }
+
+    // The room is his own, whose closing is his own leaving: he is told that it counts so, and his stars stay for the
+    // way home to be jailed for (he was told that he would not be, and his stars went, before).
+    PlayerConfig& config = Asset<PlayerConfigScriptableData>()->Value();
+    config.playerBackendId = "owner";
+    // Home is out of the room, which the game forgets there.
+    const auto inOwnRoom = [&] {
+        inChase();
+        config.joinedGameServerRoom = std::make_shared<JoinedGameServerRoom>(JoinedGameServerRoom{.ownerId = "owner"});
+    };
+    for (const bool goesByThePopup : {true, false}) {
+        SCOPED_TRACE(goesByThePopup ? "his own room, goes" : "his own room, waits");
+        inOwnRoom();
+        Manager()->OnServerShutdownNotificationResponse({.secondsRemaining = 60});
+        ASSERT_EQ(popups.size(), 1);
+        EXPECT_EQ(popups.front().message, Localized("Own Room Closing Ending Chase"));
+        if (goesByThePopup) {
+            popups.front().okAction();
+        } else {
+            closedBy("GAME_CLOSED");
+        }
+        EXPECT_EQ(level.stars, 1);
+        home();
+    }
+    inOwnRoom();
+    closedBy("GAME_CLOSED");
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popups.front().message, Localized("Own Room Closed Ending Chase"));
+    EXPECT_EQ(level.stars, 1);
+    home();
 }
 
 // The game gives a game server's silent link up long before the server does, which keeps the player in his race or

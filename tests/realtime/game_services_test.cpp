@@ -685,6 +685,37 @@ TEST_F(GameServicesTest, ADrifterWhoGoesOnceTheGameSaidItIsClosingOwesNothingFor
     }
 }
 
+// A drifter who owns the game closes it on his own chase: he lets it run out in the middle of the chase, or leaves once
+// it has told its players that it is closing. The closing is his own doing, and so his leaving: he owes its penalty,
+// and the officer who rammed him is paid as for it (he owed nothing, as one whom somebody else sent off, before).
+TEST_F(GameServicesTest, ADrifterWhoseOwnGameClosesOnHisChaseLeavesItAndOwesItsPenalty) {
+    for (const bool leavesWhenTold : {false, true}) {
+        SCOPED_TRACE(leavesWhenTold ? "leaves once told" : "runs out");
+        OnlinePlayer& drifter = InLobby(leavesWhenTold ? "Leaver" : "Owner");
+        Host(drifter, {.expiresAfterSeconds = 120});
+        OnlinePlayer& officer = InGame(leavesWhenTold ? "Officer2" : "Officer", "Police");
+        ChaseCars cars;
+        cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+        ASSERT_NO_FATAL_FAILURE(TakeUpAndRamOnce(officer, drifter));
+        const int coins = BustedCoins(officer);
+        if (leavesWhenTold) {
+            Skip(100);
+            Testing::RunFrames(6);
+            drifter.Settle();
+            ASSERT_GT(drifter.game.Count<ServerShutdownNotificationRpc>(), 0);
+            drifter->LeaveGame();
+            EXPECT_EQ(officer.game.Next<OnWantedCompleted>().reason, ChaseEnd::Disconnected);
+        } else {
+            Skip(121);
+            Await([&] { return drifter.IsIn(ClientState::DisConnected); });
+        }
+        Await([&] { return BustedCoins(officer) == coins + 750; });
+        EXPECT_TRUE(HasPenalty(drifter));
+        if (leavesWhenTold) break;
+        Skip(10 * 60);
+    }
+}
+
 // A freeze that the server saw stands, whatever road the frozen drifter takes out of the game: an accomplice who owns
 // the game and kicks him, bans him or closes the game pays the officer as his leaving does. Only the drifter who leaves
 // by himself owes his penalty (each sent-off drifter owed it too, before).

@@ -50,8 +50,9 @@ void WantedChase::OnLeft(const Connection& player, std::optional<std::string> cl
 
 uint8_t WantedChase::SettledAs(Drifter& drifter, bool isSentOff, std::string_view by) {
     // A drifter who goes by his own road, or whose link drops, left the chase: his penalty, and the pay of the
-    // officers who rammed him.
-    if (!isSentOff) return Rt::ChaseEnd::Disconnected;
+    // officers who rammed him. So did one who owns the game and lets it close on his chase: its closing is his own
+    // doing, whether he closed it or it ran out.
+    if (!isSentOff || by == drifter.playerId) return Rt::ChaseEnd::Disconnected;
     // One whom somebody else sends off, or on whom the game closes, chose no leaving and owes nothing for it. But what
     // the server saw stands: a freeze is an outcome whatever road he is taken by, and so are the rams that counted
     // before it, or an accomplice who owns the game would take the chase from the officer who rammed him one ram

@@ -413,7 +413,16 @@ void GameServerNetworkManager::ShowDisconnectPopup(std::string message, Action<>
     m_ShowDisconnectedFromGameMessage->Raise({std::move(message), std::move(okAction)});
 }
 
-std::string GameServerNetworkManager::SentOffMessage(std::string message, std::string_view cause) {
+bool GameServerNetworkManager::IsOwnGame() const {
+    const std::shared_ptr<JoinedGameServerRoom>& room = m_PlayerConfig->Value().joinedGameServerRoom;
+    return room && !room->ownerId.empty() && room->ownerId == BackendId();
+}
+
+std::string GameServerNetworkManager::SentOffMessage(std::string message, std::string_view cause) const {
+    if (cause == Rt::ServerCode::GameClosed && IsOwnGame()) {
+        const bool isWanted = Asset<WantedSystemData>()->Value().drifterConfig.IsPlayerIsWanted();
+        return isWanted ? Localized("Own Room Closed Ending Chase") : message;
+    }
     const char* key = nullptr;
     if (cause == Rt::ServerCode::PlayerKicked) key = "Kicked Ending Chase";
     if (cause == Rt::ServerCode::PlayerBanned) key = "Banned Ending Chase";
@@ -459,11 +468,16 @@ void GameServerNetworkManager::OnServerShutdownNotificationResponse(const Rt::Se
     if (std::exchange(m_ShouldIgnoreDisconnectPopup, true)) return;
     // The popup sends the player home, and the game server closes a wanted drifter in whether he goes by it or waits:
     // his chase ends with the room. His stars go as he goes, or as the room closes on him.
+    // His own game's closing is his own leaving, which the server settles so: his stars stay, for the way home to be
+    // jailed for.
     const bool isWanted = Asset<WantedSystemData>()->Value().drifterConfig.IsPlayerIsWanted();
-    m_DisconnectMessage = Localized(isWanted ? "Room Closed Ending Chase" : "Room Closed");
+    const bool isOwnGame = IsOwnGame();
+    m_DisconnectMessage = Localized(!isWanted   ? "Room Closed"
+                                    : isOwnGame ? "Own Room Closing Ending Chase"
+                                                : "Room Closed Ending Chase");
     ShowDisconnectPopup(m_DisconnectMessage,
-                        {this, [this] {
-                             ClearLocalDrifterStars();
+                        {this, [this, isOwnGame] {
+                             if (!isOwnGame) ClearLocalDrifterStars();
                              const auto scenes = GetManager<GameSceneManager>();
                              if (!scenes) return;
                              scenes->LoadBackToGarage({this, [this] { m_ShouldIgnoreDisconnectPopup = false; }});

@@ -180,8 +180,12 @@ private:
     void ShowDisconnectPopup(std::string message, Action<> okAction);
     /// The message that tells the player he was sent off or closed in, `cause`: `message`, or for a wanted drifter the
     /// words that his chase ended with it. The game server settles such a chase as ended by somebody else, and the
-    /// back-end jails him for nothing; his stars go now, so that the way home asks for no penalty for them.
-    static std::string SentOffMessage(std::string message, std::string_view cause);
+    /// back-end jails him for nothing; his stars go now, so that the way home asks for no penalty for them. The closing
+    /// of his own game is his own leaving, which the server settles so: his stars stay, for the way home to be jailed
+    /// for, and the words say so.
+    std::string SentOffMessage(std::string message, std::string_view cause) const;
+    /// Whether the player owns the game that he is in, whose closing is then his own doing.
+    bool IsOwnGame() const;
     /// The popup of a game lost with its link, once the result of the race that the player was in has been shown.
     Routine ShowLostGamePopup(Action<> okAction);
     /// After the game server's link was given up for its silence: see ReturnToMasterServer.
