@@ -3327,9 +3327,9 @@ TEST_F(ChallengeTest, EachPlaysAKindNoMoreOftenADayThanTheGameLetsIt) {
 
     // The day's plays counted while the services' clock ran a day ahead are today's once it is set right, not a
     // day to come that leaves today free; the day after still starts afresh.
-    Skip(24 * 3600);
+    SetTheClock(1);
     for (int played = 0; played < DailyPlayLimit; ++played) ASSERT_TRUE(starts(other, fresh, 2)) << played;
-    Skip(-24 * 3600);
+    SetTheClock(-1);
     EXPECT_FALSE(starts(other, fresh, 2));
     EXPECT_FALSE(starts(fresh, other, 2));
     EXPECT_TRUE(starts(farmer, mule, 2)) << "a pair that played none on the clock ahead";
