@@ -535,6 +535,44 @@ int BustedCoins(OnlinePlayer& officer) {
     return officer.account.Amount(BustedRewardId);
 }
 
+// The officer who owns the game sends off another officer who has rammed the drifter most of the way to the freeze,
+// and freezes and arrests the drifter with one ram of his own. What the other's rams earned stands: he is paid for the
+// chase's end as its other chasers are (nothing, his rams taken by the owner, before). One who leaves the chase by
+// himself gives it up, as before.
+TEST_F(OfficersGameTest, AChaserWhomTheGamesOwnerSendsOffKeepsWhatHisRamsEarnedOfTheChasesEnd) {
+    OnlinePlayer& rammer = InGame("Rammer", "Police");
+    OnlinePlayer& quitter = InGame("Quitter", "Police");
+    cars.Place(drifter, officer, {0, 0, 0}, {0, 0, -5});
+    DriveIn(rammer, {3, 0, 5});
+    DriveIn(quitter, {-3, 0, 5});
+    RamThePatrolForAStar(drifter);
+    for (OnlinePlayer* chaser : {&officer, &rammer, &quitter}) {
+        chaser->Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
+        ASSERT_TRUE(chaser->game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
+    }
+    const auto ram = [&](OnlinePlayer& by, int times) {
+        for (int count = 0; count < times; ++count) {
+            Skip(LocalServices::WantedChase::ShortestHitSeconds);
+            by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
+            by.Settle();
+        }
+    };
+    ram(rammer, 2);
+    ram(quitter, 1);
+    const int rammersCoins = BustedCoins(rammer), quittersCoins = BustedCoins(quitter);
+    quitter->LeaveGame();
+    SendOff(officer, rammer, false, 0);
+    Await([&] { return rammer.IsIn(ClientState::DisConnected) && quitter.IsIn(ClientState::DisConnected); });
+    const int officersCoins = BustedCoins(officer);
+    ram(officer, 1);
+    officer.game.Next<RequestArrestFrozenWantedPlayer>();
+    officer.Wanted().ArrestFrozenWantedPlayerRequest(drifter.ActorId());
+    Await([&] { return BustedCoins(officer) == officersCoins + 750; });
+    // Gone by then, he hears no end to claim his reward by: it is his at once.
+    EXPECT_EQ(BustedCoins(rammer), rammersCoins + 750);
+    EXPECT_EQ(BustedCoins(quitter), quittersCoins);
+}
+
 /// Somebody sends off a drifter whom the rams of the chase have nearly frozen.
 struct SendOffRoad {
     enum class Way { Kick, Ban, Close, RunOut };

@@ -34,7 +34,9 @@ void WantedChase::OnLeft(const Connection& player, std::optional<std::string> cl
     m_Drifters.erase(player.actorId);
     // He leaves his chase, and any frozen drifter's whom he let go. A chaser of a frozen drifter, whether he leaves or
     // is sent off, keeps the share that letting it go would have kept him: a drifter who owns the game cannot take
-    // the freeze from the officer who made it by kicking him.
+    // the freeze from the officer who made it by kicking him. Before the freeze, one whom somebody else sends off keeps
+    // what his rams earned of the chase's end, so that the owner cannot take them to freeze the drifter himself; one
+    // who goes by himself gives the chase up.
     for (auto& [actorId, drifter] : m_Drifters) {
         const auto seat = std::ranges::find_if(
             drifter.chasers, [&](const Chaser& chaser) { return chaser.actorId == player.actorId && !chaser.hasLeft; });
@@ -42,6 +44,7 @@ void WantedChase::OnLeft(const Connection& player, std::optional<std::string> cl
         if (drifter.frozenAt) {
             seat->hasLetGo = seat->hasLeft = true;
         } else {
+            if (isSentOff && seat->hits > 0) drifter.sentOffChasers.push_back(*seat);
             drifter.chasers.erase(seat);
         }
         AnnounceStatus(drifter);
@@ -541,6 +544,13 @@ void WantedChase::Settle(const Drifter& drifter, uint8_t reason, uint8_t stars) 
             const Connection* officer = m_Players.Find(chaser.actorId);
             if (m_IsClosing || chaser.hasLeft || !officer || officer->IsClosed())
                 outcome.absentPoliceIds.push_back(chaser.playerId);
+        }
+        // Those sent off before the freeze, whose rams counted, once each: one who came back to the chase is paid as
+        // its chaser.
+        for (const Chaser& chaser : drifter.sentOffChasers) {
+            if (!chaser.hasDrivenNear || std::ranges::count(outcome.rewardedPoliceIds, chaser.playerId) > 0) continue;
+            outcome.rewardedPoliceIds.push_back(chaser.playerId);
+            outcome.absentPoliceIds.push_back(chaser.playerId);
         }
     }
     m_Context.recordChase(outcome);

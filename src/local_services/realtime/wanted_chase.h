@@ -147,6 +147,9 @@ private:
         double decayProgress = 0;
 
         std::vector<Chaser> chasers;
+        /// The chasers whom somebody else sent off before the freeze, with the rams that counted: they are paid for
+        /// the chase's end as its chasers are.
+        std::vector<Chaser> sentOffChasers;
         uint8_t totalHits = 0;
         uint8_t lastHitActorId = 0;
         std::optional<DateTime> frozenAt;
