@@ -95,5 +95,21 @@ TEST_F(ModerationFunctions, AnOrdinaryModeratorBansForAWhileAndUpToTheDailyCap) 
     EXPECT_EQ(list[0].PlayerId, other.Id());
 }
 
+// The day's bans that a moderator gave while the services ran a day ahead are today's once the clock is set right:
+// his cap holds today (a day to come left him today's whole cap again, before), and the day after starts afresh.
+TEST_F(ModerationFunctions, TheBansOfADayCountedOnAClockAheadAreTodaysOnTheRightClock) {
+    MakeModerator("AdminBackendIDList", moderator);
+    services.Backend().PatchTitleData("RemoteSettings", ParseJson(R"({"gameSettings":{"maxAdminBansPerDay":1}})"),
+                                      true);
+    Clock::Advance(TimeSpan::FromDays(1));
+    ASSERT_EQ(Ban(moderator, player, Clock::UtcNow().AddHours(1).Ticks()).errorCode, Code::Success);
+    Clock::Advance(TimeSpan::FromDays(-1));
+    const BanUserModuleResult capped = Ban(moderator, other, m_InAnHour);
+    EXPECT_EQ(capped.errorMessage, "Ban Limit Hit for Today");
+    EXPECT_TRUE(BansOf(other).empty());
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_EQ(Ban(moderator, other, Clock::UtcNow().AddHours(1).Ticks()).errorCode, Code::Success);
+}
+
 }  // namespace
 }  // namespace NORV::Testing

@@ -7,6 +7,7 @@
 #include "local_services/storage/database.h"
 #include "platform/base/crypto.h"
 #include "platform/base/json_record.h"
+#include "platform/base/text.h"
 #include "social/data/moderation_records.h"
 
 namespace NORV::LocalServices {
@@ -54,9 +55,12 @@ void StoreBans(Player& player, const std::vector<ModuleBanStatus>& bans) {
     player.Write(DataKind::ReadOnly, Constant::ModuleBanStatusKey, bans, DataPermission::Private);
 }
 
-/// Today's count of a moderator's bans; a new day starts again from 0.
+/// Today's count of a moderator's bans; a new day starts again from 0. A day counted on a clock ahead of time (the
+/// services once started on a wrong clock) is today's.
 int BansToday(Player& moderator, DateTime now) {
     const std::string today = std::to_string(now.Date().Ticks());
+    const std::optional<int64_t> counted = ParseInt64(moderator.Data(DataKind::Server, BansDayKey).value_or(""));
+    if (counted && *counted > now.Date().Ticks()) moderator.SetData(DataKind::Server, BansDayKey, today);
     if (moderator.Data(DataKind::Server, BansDayKey).value_or("") != today) {
         moderator.SetData(DataKind::Server, BansDayKey, today);
         moderator.SetData(DataKind::Server, BansCountKey, "0");
