@@ -11,7 +11,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <system_error>
 
@@ -78,7 +77,7 @@ void RequireRoomToStart(const std::filesystem::path& folder) {
 bool IsForWantOfRoom(const std::exception& fault) {
     if (dynamic_cast<const LocalServices::DiskFullError*>(&fault)) return true;
     const auto* system = dynamic_cast<const std::system_error*>(&fault);
-    return system && (system->code() == std::errc::no_space_on_device || system->code().value() == EDQUOT);
+    return system && Files::IsForWantOfRoom(system->code());
 }
 
 void DescribeDevice(const GameOptions& options) {

@@ -136,6 +136,20 @@ void WriteAtomically(const Path& file, std::string_view content, Access access) 
     throw std::system_error(reason, std::generic_category(), "Cannot write " + file.string());
 }
 
+std::error_code TryWriteAtomically(const Path& file, std::string_view content, Access access) {
+    try {
+        WriteAtomically(file, content, access);
+        return {};
+    } catch (const std::system_error& fault) {
+        return fault.code();
+    }
+}
+
+bool IsForWantOfRoom(const std::error_code& cause) {
+    return cause == std::errc::no_space_on_device ||
+           cause.default_error_condition() == std::error_condition(EDQUOT, std::generic_category());
+}
+
 Path DamagedName(const Path& file) {
     Path name = file.string() + ".damaged";
     std::error_code unknown;

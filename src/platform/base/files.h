@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 /// Where the game's files are, and whole-file reading and writing. Any thread may call these.
@@ -33,6 +34,10 @@ enum class Access { Normal, OwnerOnly };
 /// return the new content is on the disk under the file's name, so that a power cut leaves it too. Throws
 /// `std::system_error` when it cannot.
 void WriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
+/// As `WriteAtomically`, for a caller that goes on without the file: the cause where it could not write, else none.
+std::error_code TryWriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
+/// Whether a write failed for want of room on the disk: it is full, or the user's share of it is.
+bool IsForWantOfRoom(const std::error_code& cause);
 
 /// A name beside `file` that nothing uses yet, under which a damaged file is set aside for whoever would mend it:
 /// "x.damaged", then "x.damaged2" and on.

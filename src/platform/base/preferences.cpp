@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -29,6 +30,11 @@ struct Store {
     /// Whether each change is flushed to the disk before it returns, as a server's store does; otherwise only those
     /// that `Apply` makes are.
     bool isFlushingEach = false;
+    /// Keys whose value in memory the file lacks, since the file refused it (its disk full, say): each later write
+    /// and each `Save` tries them again, so that nothing set in this run is lost once there is room.
+    std::set<std::string, std::less<>> unsaved;
+    /// The refusal of the first of them, said once in the log.
+    bool isRefusing = false;
 };
 
 /// Never freed, because destructors still write while the program exits.
@@ -47,9 +53,11 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-/// False, with an error in the log, when the store refuses it. Without a file there is nothing to refuse.
+/// False, with a warning in the log at the first of a stretch of refusals, when the store refuses it. Without a file
+/// there is nothing to refuse.
 bool Execute(const char* sql, std::string_view key = {}, const Value* value = nullptr) {
-    sqlite3* database = TheStore().database.get();
+    Store& store = TheStore();
+    sqlite3* database = store.database.get();
     if (!database) return true;
     const Statement statement = Prepare(sql);
     if (sqlite3_bind_parameter_count(statement.get()) > 0) BindText(statement.get(), 1, key);
@@ -57,8 +65,49 @@ bool Execute(const char* sql, std::string_view key = {}, const Value* value = nu
     if (const auto* real = std::get_if<double>(value)) sqlite3_bind_double(statement.get(), 2, *real);
     if (const auto* text = std::get_if<std::string>(value)) BindText(statement.get(), 2, *text);
     if (statement && sqlite3_step(statement.get()) == SQLITE_DONE) return true;
-    Log::Error("Cannot save the preferences: {}", sqlite3_errmsg(database));
+    if (!std::exchange(store.isRefusing, true))
+        Log::Warning(
+            "Cannot save the preferences ({}): what is set holds until the game closes, and is saved as "
+            "soon as the file takes it",
+            sqlite3_errmsg(database));
     return false;
+}
+
+/// Writes the key as memory holds it: its value, or its absence.
+bool WriteAsHeld(std::string_view key) {
+    const auto& values = TheStore().values;
+    const auto found = values.find(key);
+    return found == values.end() ? Execute("DELETE FROM preferences WHERE key = ?", key)
+                                 : Execute("INSERT OR REPLACE INTO preferences VALUES (?, ?)", key, &found->second);
+}
+
+/// Tries the keys that the file lacks again, all in one transaction.
+void WriteUnsaved() {
+    Store& store = TheStore();
+    if (store.unsaved.empty() || !store.database) return;
+    bool isWritten = Execute("BEGIN IMMEDIATE");
+    for (auto key = store.unsaved.begin(); isWritten && key != store.unsaved.end(); ++key)
+        isWritten = WriteAsHeld(*key);
+    if (isWritten) isWritten = Execute("COMMIT");
+    if (!isWritten) {
+        if (!sqlite3_get_autocommit(store.database.get())) Execute("ROLLBACK");
+        return;
+    }
+    Log::Info("The preferences that the file had refused are saved: {} of them.", store.unsaved.size());
+    store.unsaved.clear();
+    store.isRefusing = false;
+}
+
+/// After a write of `key` to the file, which `isWritten` says went.
+void Written(std::string_view key, bool isWritten) {
+    Store& store = TheStore();
+    if (!isWritten) {
+        store.unsaved.emplace(key);
+        return;
+    }
+    if (const auto found = store.unsaved.find(key); found != store.unsaved.end()) store.unsaved.erase(found);
+    if (store.unsaved.empty()) store.isRefusing = false;
+    WriteUnsaved();
 }
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -132,7 +181,7 @@ void Set(std::string_view key, const Value& value) {
     const std::lock_guard lock(store.mutex);
     const auto [entry, isNew] = store.values.try_emplace(std::string(key), value);
     if (!isNew && std::exchange(entry->second, value) == value) return;
-    Execute("INSERT OR REPLACE INTO preferences VALUES (?, ?)", key, &value);
+    Written(key, Execute("INSERT OR REPLACE INTO preferences VALUES (?, ?)", key, &value));
 }
 
 }  // namespace
@@ -184,6 +233,8 @@ void Close() {
     TheStore().database.reset();
     TheStore().values.clear();
     TheStore().isFlushingEach = false;
+    TheStore().unsaved.clear();
+    TheStore().isRefusing = false;
 }
 
 std::string GetString(std::string_view key, std::string_view fallback) {
@@ -251,6 +302,7 @@ bool Apply(const std::vector<Change>& changes) {
             if (!sqlite3_get_autocommit(store.database.get())) Execute("ROLLBACK");
             return false;
         }
+        for (const Change& change : changes) store.unsaved.erase(change.key);
     }
     for (const Change& change : changes) {
         if (change.text) {
@@ -259,6 +311,7 @@ bool Apply(const std::vector<Change>& changes) {
             store.values.erase(change.key);
         }
     }
+    WriteUnsaved();
     return true;
 }
 
@@ -278,17 +331,30 @@ std::vector<std::string> KeysStartingWith(std::string_view prefix) {
 
 void DeleteKey(std::string_view key) {
     const std::lock_guard lock(TheStore().mutex);
-    if (TheStore().values.erase(std::string(key)) > 0) Execute("DELETE FROM preferences WHERE key = ?", key);
+    if (TheStore().values.erase(std::string(key)) > 0)
+        Written(key, Execute("DELETE FROM preferences WHERE key = ?", key));
 }
 
 void DeleteAll() {
     const std::lock_guard lock(TheStore().mutex);
-    TheStore().values.clear();
-    Execute("DELETE FROM preferences");
+    Store& store = TheStore();
+    if (!Execute("DELETE FROM preferences")) {
+        for (const auto& [key, value] : store.values) store.unsaved.insert(key);
+    } else {
+        store.unsaved.clear();
+        store.isRefusing = false;
+    }
+    store.values.clear();
+}
+
+bool IsAllSaved() {
+    const std::lock_guard lock(TheStore().mutex);
+    return TheStore().unsaved.empty();
 }
 
 void Save() {
     const std::lock_guard lock(TheStore().mutex);
+    WriteUnsaved();
     if (TheStore().database) sqlite3_wal_checkpoint(TheStore().database.get(), nullptr);
 }
 

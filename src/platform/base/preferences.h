@@ -9,9 +9,10 @@
 
 #include "platform/base/database_check.h"
 
-/// Small values kept by key between runs. Each write goes to the store at once, so it survives a crash. A key that is
-/// missing, or holds another kind of value, reads as the fallback. Until `Open` is called, as in most tests, the values
-/// live in memory only. Any thread may call these.
+/// Small values kept by key between runs. Each write goes to the store at once, so it survives a crash; one that the
+/// store refuses (its disk full, say) holds in memory for the run, and goes with the next write that the store takes,
+/// or with `Save`. A key that is missing, or holds another kind of value, reads as the fallback. Until `Open` is
+/// called, as in most tests, the values live in memory only. Any thread may call these.
 namespace NORV::Preferences {
 
 /// What `Open` does with a file that is damaged.
@@ -60,7 +61,9 @@ bool HasKey(std::string_view key);
 std::vector<std::string> KeysStartingWith(std::string_view prefix);
 void DeleteKey(std::string_view key);
 void DeleteAll();
-/// Waits until the disk has everything, so that it survives a power cut too.
+/// Whether the store holds every value that was set, none waiting for it to take them.
+bool IsAllSaved();
+/// Tries again what the store refused, then waits until the disk has everything, so that it survives a power cut too.
 void Save();
 
 }  // namespace NORV::Preferences

@@ -80,6 +80,8 @@ class DeviceState : public DataAsset {
 public:
     Description info;
     Multicast<const std::string&> linkActivated;
+    /// The id that the phone could not save yet: it holds for the run, and each later ask tries again.
+    std::string unsavedId;
 
 protected:
     void OnLoad() override {
@@ -127,10 +129,17 @@ void SetLocale(std::string_view locale) {
 
 std::string UniqueId() {
     const Files::Path file = Files::DataFolder() / "device_id";
-    std::string id = Trim(Files::Read(file).value_or(""));
-    if (id.empty()) {
-        id = Crypto::ToHex(Crypto::RandomBytes(16));
-        Files::WriteAtomically(file, id, Files::Access::OwnerOnly);
+    std::string& unsaved = Asset<DeviceState>()->unsavedId;
+    std::string id = unsaved.empty() ? Trim(Files::Read(file).value_or("")) : unsaved;
+    if (!id.empty() && unsaved.empty()) return id;
+    if (id.empty()) id = Crypto::ToHex(Crypto::RandomBytes(16));
+    if (const std::error_code fault = Files::TryWriteAtomically(file, id, Files::Access::OwnerOnly)) {
+        if (unsaved.empty())
+            Log::Warning("The device's id holds until the game closes, for {} cannot be written: {}", file.string(),
+                         fault.message());
+        unsaved = id;
+    } else {
+        unsaved.clear();
     }
     return id;
 }

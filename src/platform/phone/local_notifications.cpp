@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
@@ -39,7 +40,15 @@ public:
     Store store;
     std::optional<Scheduled> openedThrough;
 
-    void Save() const { Files::WriteAtomically(File(), ToJson(store), Files::Access::OwnerOnly); }
+    /// Reminders are the game's, not something the player made: where the phone cannot save them they hold for the
+    /// run, said once in the log, and each later change tries again.
+    void Save() {
+        const std::error_code fault = Files::TryWriteAtomically(File(), ToJson(store), Files::Access::OwnerOnly);
+        if (fault && !std::exchange(m_IsUnsaved, true))
+            Log::Warning("The notifications hold until the game closes, for {} cannot be written: {}", File().string(),
+                         fault.message());
+        if (!fault && std::exchange(m_IsUnsaved, false)) Log::Info("The notifications are saved again.");
+    }
 
     StoredNotification* Find(int id) {
         for (StoredNotification& kept : store.notifications) {
@@ -84,6 +93,7 @@ private:
     static Files::Path File() { return Files::DataFolder() / StoreName; }
 
     bool m_IsDesktopReady = false;
+    bool m_IsUnsaved = false;
 };
 
 NotificationState& State() {

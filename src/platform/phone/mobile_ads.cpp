@@ -6,6 +6,7 @@
 #include "platform/backend_client/house_ads.h"
 #include "platform/base/files.h"
 #include "platform/base/json_record.h"
+#include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls.h"
@@ -169,6 +170,8 @@ public:
     std::vector<std::string> testDeviceIds;
     /// The one full-screen ad on the screen.
     Ref<SceneObject> fullScreen;
+    /// What the phone could not save of the consent, which holds until the game closes.
+    std::optional<ConsentRecord> unsavedConsent;
 };
 
 MobileAdsState& State() {
@@ -188,11 +191,25 @@ Files::Path ConsentFile() {
 }
 
 ConsentRecord StoredConsent() {
+    if (const std::optional<ConsentRecord>& unsaved = State().unsavedConsent) return *unsaved;
     return TryFromJson<ConsentRecord>(Files::Read(ConsentFile()).value_or("")).value_or(ConsentRecord());
 }
 
+/// A record that the phone cannot save holds for the run, and the next change tries again; a start after it asks
+/// the ad server, and the player where he must answer, again. The player is told when it was his answer.
 void StoreConsent(const ConsentRecord& record) {
-    Files::WriteAtomically(ConsentFile(), ToJson(record));
+    const ConsentRecord earlier = StoredConsent();
+    const std::error_code fault = Files::TryWriteAtomically(ConsentFile(), ToJson(record));
+    if (!fault) {
+        State().unsavedConsent.reset();
+        return;
+    }
+    State().unsavedConsent = record;
+    Log::Warning("The ad consent holds until the game closes, for {} cannot be written: {}", ConsentFile().string(),
+                 fault.message());
+    if (record.isAnswered != earlier.isAnswered || record.hasAgreed != earlier.hasAgreed)
+        SystemSheet::TellNotSaved("AdConsentNotSavedSheet", fault, "Ad Choice Not Saved Out Of Space",
+                                  "Ad Choice Not Saved Fault");
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
+#include "platform/base/log.h"
 #include "platform/base/main_thread.h"
 #include "platform/base/ordered_map.h"
 #include "platform/localization/localization.h"
 #include "platform/phone/system_sheet.h"
+#include "platform/scene/data_asset.h"
 
 namespace NORV::Permissions {
 namespace {
@@ -22,14 +24,40 @@ Files::Path AnswersFile() {
     return Files::DataFolder() / "permissions.json";
 }
 
+/// The answers that the phone could not save, which hold until the game closes.
+struct UnsavedAnswers : DataAsset {
+    std::optional<Answers> answers;
+};
+
+std::optional<Answers>& Unsaved() {
+    return DataAssets::Get<UnsavedAnswers>().answers;
+}
+
 Answers ReadAnswers() {
+    if (const std::optional<Answers>& unsaved = Unsaved()) return *unsaved;
     return TryFromJson<Answers>(Files::Read(AnswersFile()).value_or("")).value_or(Answers());
+}
+
+/// False where the phone could not save them: they hold for the run, the next answer tries again, and a start after
+/// it asks again.
+bool StoreAnswers(const Answers& answers) {
+    const std::error_code fault = Files::TryWriteAtomically(AnswersFile(), ToJson(answers));
+    if (!fault) {
+        Unsaved().reset();
+        return true;
+    }
+    Unsaved() = answers;
+    Log::Warning("The permissions' answers hold until the game closes, for {} cannot be written: {}",
+                 AnswersFile().string(), fault.message());
+    SystemSheet::TellNotSaved("PermissionNotSavedSheet", fault, "Permission Not Saved Out Of Space",
+                              "Permission Not Saved Fault");
+    return false;
 }
 
 void Store(const std::string& permission, Answer answer) {
     Answers answers = ReadAnswers();
     answers[permission] = answer;
-    Files::WriteAtomically(AnswersFile(), ToJson(answers));
+    StoreAnswers(answers);
 }
 
 /// The prompt's question: images and sound files share one permission up to API level 32.
@@ -90,13 +118,15 @@ void OpenAppSettings() {
     sheet->AddButton("Phone Cancel", [] { g_IsSettingsOpen = false; });
     sheet->AddButton("Phone Reset Permissions", [] {
         g_IsSettingsOpen = false;
-        std::filesystem::remove(AnswersFile());
+        Unsaved().reset();
+        std::error_code missing;
+        std::filesystem::remove(AnswersFile(), missing);
     });
     sheet->AddButton("Phone Allow All", [] {
         g_IsSettingsOpen = false;
         Answers answers = ReadAnswers();
         for (auto& [permission, answer] : answers) answer = Answer::Granted;
-        Files::WriteAtomically(AnswersFile(), ToJson(answers));
+        StoreAnswers(answers);
     });
 }
 

@@ -1,7 +1,6 @@
 #include "platform/phone/store_account.h"
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -99,7 +98,7 @@ void SignWhereUnsigned(Receipt& receipt) {
 
 /// The store's own refusal: nothing was charged. The player is told why, for the remedy differs.
 void TellNotKept(const std::error_code& cause, Action<std::optional<Receipt>> onDone) {
-    const bool isFull = cause == std::errc::no_space_on_device || cause.value() == EDQUOT;
+    const bool isFull = Files::IsForWantOfRoom(cause);
     const bool isDenied = cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
                           cause == std::errc::read_only_file_system;
     const Ref<SystemSheet> sheet = SystemSheet::Open("StorePurchaseRefusedSheet", "Phone Store Purchase");

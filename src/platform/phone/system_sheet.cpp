@@ -1,5 +1,6 @@
 #include "platform/phone/system_sheet.h"
 
+#include "platform/base/files.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/image.h"
 #include "platform/canvas/layout.h"
@@ -60,6 +61,13 @@ Ref<SystemSheet> SystemSheet::Open(std::string name, std::string_view titleKey) 
     Arrange(*sheet->m_Body, LinearLayout::Direction::Column);
     Arrange(*sheet->m_Buttons, LinearLayout::Direction::Row)->SetJustify(Align::End);
     return sheet;
+}
+
+void SystemSheet::TellNotSaved(std::string name, const std::error_code& cause, std::string_view roomKey,
+                               std::string_view faultKey) {
+    const Ref<SystemSheet> sheet = Open(std::move(name), "Phone Not Saved");
+    sheet->AddMessage(Localized(Files::IsForWantOfRoom(cause) ? roomKey : faultKey));
+    sheet->AddButton("Phone Done", [] {});
 }
 
 void SystemSheet::AddMessage(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/canvas/controls.h"
 #include "platform/canvas/input_field.h"
@@ -26,6 +27,11 @@ public:
     /// It is named after its key. A tap closes the sheet, then runs the action.
     Ref<Button> AddButton(std::string_view captionKey, std::function<void()> action);
     void Close();
+
+    /// Tells the player that the phone could not save what he chose, which holds until the game closes: the message
+    /// `roomKey` where it had no room for it, `faultKey` where it failed otherwise.
+    static void TellNotSaved(std::string name, const std::error_code& cause, std::string_view roomKey,
+                             std::string_view faultKey);
 
 private:
     Ref<SceneObject> m_Body;

@@ -70,6 +70,40 @@ TEST_F(PreferencesTest, AChangeOfSeveralKeysIsWrittenWholeOrNotAtAllOnAFullDisk)
     EXPECT_EQ(Preferences::GetString("large"), large);
 }
 
+TEST_F(PreferencesTest, AValueThatAFullDiskRefusesHoldsForTheRunAndIsSavedOnceThereIsRoom) {
+    Testing::SmallDisk disk{4 << 20, folder.Path() / "disk"};
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    const Files::Path small = disk.Path() / "preferences.db";
+    Preferences::Open(small);
+    Preferences::SetString("gone", "soon");
+    ASSERT_TRUE(Preferences::IsAllSaved());
+    const std::string large(64 << 10, 'x');
+
+    // Written with the next write that the file takes.
+    disk.FillUpTo(0);
+    Preferences::SetString("large", large);
+    Preferences::DeleteKey("gone");
+    EXPECT_FALSE(Preferences::IsAllSaved());
+    EXPECT_EQ(Preferences::GetString("large"), large) << "it holds for the run";
+    disk.Empty();
+    Preferences::SetInt("small", 1);
+    EXPECT_TRUE(Preferences::IsAllSaved());
+    Preferences::Close();
+    Preferences::Open(small);
+    EXPECT_EQ(Preferences::GetString("large"), large);
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+
+    // With nothing else to write, by a save.
+    disk.FillUpTo(0);
+    Preferences::SetString("later", large);
+    disk.Empty();
+    Preferences::Save();
+    EXPECT_TRUE(Preferences::IsAllSaved());
+    Preferences::Close();
+    Preferences::Open(small);
+    EXPECT_EQ(Preferences::GetString("later"), large);
+}
+
 TEST_F(PreferencesTest, EachKindReadsBackOnlyWhatFitsAndDeleteAllLasts) {
     Preferences::Open(file);
     Preferences::SetUInt("seed", UINT32_MAX);

@@ -12,6 +12,8 @@
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
 #include "platform/localization/localization.h"
+#include "platform/phone/device.h"
+#include "platform/phone/permissions.h"
 #include "support/game_fixture.h"
 #include "support/small_disk.h"
 #include "ui/shell/global_ui_manager.h"
@@ -386,6 +388,58 @@ TEST_P(AlmostFullPhoneTest, RoundsMissionProgressOnARoomyPhone) {
     Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
 }
 
+TEST_P(AlmostFullPhoneTest, TheGamesOwnRecordsOnAFullPhoneWaitForRoomWithoutAWordToThePlayer) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nwait view HomeView");
+    phone.FillUpTo(0);
+    // Three days on, the reminder to come back is due: shown, and marked so in the phone's notifications.
+    Play("clock +73h\nwait log \"Notification shown\"\nwait log \"The notifications hold until the game closes\"");
+    EXPECT_FALSE(ToldOutOfSpaceWithin(2));
+    Play("expect fits");
+}
+
+/// A phone in a region where ads need consent, which is full by the time the player answers its own questions. With
+/// room, the answers are kept for the next start (AdConsentTest, PermissionsTest).
+class FullPhoneAnswersTest : public Testing::GameTest, public testing::WithParamInterface<Testing::Look> {
+protected:
+    FullPhoneAnswersTest() : m_Culture(Device::Info().cultureName) {
+        options.dataFolder = phone.Path();
+        TakeLook(GetParam());
+        options.language = std::string(GetParam().language) + "_DE";
+    }
+    ~FullPhoneAnswersTest() override { Device::Info().cultureName = m_Culture; }
+
+    Testing::SmallDisk phone{160 << 20, options.dataFolder / "phone"};
+
+private:
+    std::string m_Culture;
+};
+
+TEST_P(FullPhoneAnswersTest, AnAnswerThatThePhoneHasNoRoomToSaveHoldsForTheRunAndIsToldSo) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    Play("wait shown AdConsentSheet");
+    phone.FillUpTo(0);
+    Play("tap \"Ad Consent Decline\"\nwait shown AdConsentNotSavedSheet");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Ad Choice Not Saved Out Of Space")));
+    Play("tap \"Phone Done\"\nwait hidden AdConsentNotSavedSheet\nexpect consent.done == true");
+    Play("expect consent.allowed == false");
+
+    // A refusal for good holds for the run: it is not asked again.
+    const std::string microphone = "android.permission.RECORD_AUDIO";
+    Permissions::Request(microphone, {});
+    Play("wait shown PermissionSheet\ntap \"Phone Never\"\nwait shown PermissionNotSavedSheet");
+    Play(fmt::format("wait text \"{}\"\nexpect fits", Localized("Permission Not Saved Out Of Space")));
+    Play("tap \"Phone Done\"\nwait hidden PermissionNotSavedSheet");
+    Permissions::Request(microphone, {});
+    Play("wait 0.5\nwait hidden PermissionSheet");
+
+    // As told, the next start asks again.
+    phone.Empty();
+    Restart();
+    Play("wait shown AdConsentSheet");
+}
+
 /// Saved progress whose pages the disk has damaged after the player had played.
 class DamagedProgressTest : public Testing::GameTest {};
 
@@ -413,6 +467,12 @@ TEST_F(DamagedProgressTest, AGameThatCannotDrawNamesTheDamagedFileAndLeavesItAsI
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, AlmostFullPhoneTest,
+                         testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Looks, FullPhoneAnswersTest,
                          testing::Values(Testing::Look{1280, 720, "en"}, Testing::Look{2400, 1080, "ar"}),
                          [](const auto& info) {
                              return fmt::format("{}_{}x{}", info.param.language, info.param.width, info.param.height);
