@@ -25,6 +25,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A store that the disk has no room to open; it is whole, and opens once there is room.
+class NoRoomForStore : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// Writes a new file, with fresh secrets, when there is none.
 ChatServerSettings LoadSettings(const Files::Path& file) {
     if (const std::optional<std::string> text = Files::Read(file)) {
@@ -42,9 +48,29 @@ bool Serve(const Files::Path& folder, bool isKeepingLogBeforeDamage) {
     // The store is made before the log, so that a log beside a missing or empty store says that lines were lost.
     std::string refusal;
     std::optional<KeptLog> kept;
+    std::error_code unknown;
+    const bool wasStored = std::filesystem::exists(folder / StoreFileName, unknown);
     try {
         if (isKeepingLogBeforeDamage) kept = KeepLogBeforeDamage(folder / StoreFileName);
         Preferences::Open(folder / StoreFileName, Preferences::Damaged::Refuse);
+    } catch (const std::system_error& error) {
+        if (!Files::IsForWantOfRoom(error.code())) {
+            refusal = error.what();
+        } else {
+            // A store first made here would be an empty one beside the log, which a later start takes for lost
+            // lines: neither is left.
+            if (!wasStored) {
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    std::filesystem::remove((folder / StoreFileName).string() + suffix, unknown);
+            } else {
+                Log::OpenFile(folder / "chat_server.log");
+            }
+            const std::string told = fmt::format(
+                "The disk has no room to open {} ({}); it is whole, and the server starts on it once there is room",
+                (folder / StoreFileName).string(), error.code().message());
+            Log::Warning(told);
+            throw NoRoomForStore(told);
+        }
     } catch (const std::exception& error) {
         refusal = error.what();
     }
@@ -100,6 +126,9 @@ int main(int argc, char** argv) {
     try {
         if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
         return Serve(Files::DataFolder(), isKeepingLogBeforeDamage) ? EXIT_SUCCESS : EXIT_FAILURE;
+    } catch (const NoRoomForStore& error) {
+        if (parent != 0) fmt::print(stderr, "{}\n", error.what());
+        return NoRoomForStoreExitCode;
     } catch (const RefusedStore& error) {
         // On its own it has said so on the console already.
         if (parent != 0) fmt::print(stderr, "{}\n", error.what());

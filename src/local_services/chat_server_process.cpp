@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <utility>
 
 #include "local_services/storage/database.h"
 #include "platform/base/database_check.h"
@@ -193,6 +194,16 @@ void ChatServerProcess::Watch(std::stop_token stop) {
         }
         m_Pause = ChatServerRestartPause(m_Pause, std::chrono::duration<double>(now - m_StartedAt).count());
         m_RestartAt = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_Pause));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == Chat::Server::NoRoomForStoreExitCode) {
+            // Said once for a stretch of tries, which go on at the longest pause.
+            if (!std::exchange(m_IsWaitingForRoom, true))
+                Log::Warning(
+                    "The disk has no room to open the chat server's store, {}: the store is whole, and the chat "
+                    "server tries again, at least every 30 s, until there is room.",
+                    (m_Folder / Chat::Server::StoreFileName).string());
+            continue;
+        }
+        if (std::exchange(m_IsWaitingForRoom, false)) Log::Info("The chat server has room for its store again.");
         const std::string end = WIFSIGNALED(status) ? fmt::format("signal {}", WTERMSIG(status))
                                                     : fmt::format("exit code {}", WEXITSTATUS(status));
         Log::Warning("The chat server ended by itself ({}); it starts again in {} s.", end, m_Pause);

@@ -17,7 +17,7 @@ double ChatServerRestartPause(double lastPause, double ranSeconds);
 
 /// Runs velkor-chat-server as a child, which ends with this object or with the process. A child that ends by itself,
 /// killed or crashed, is started again on the same port after a pause, so games reconnect as after any drop; one that
-/// refused its store is not, since it would meet the same store again.
+/// refused its store is not, since it would meet the same store again; one that had no room to open it is.
 class ChatServerProcess {
 public:
     /// Writes the server's settings into its folder and starts it on UDP `port`, or on a free one for 0 whose number is
@@ -57,6 +57,8 @@ private:
     Clock::time_point m_StartedAt;
     Clock::time_point m_RestartAt;
     double m_Pause = 0;
+    /// Since the child last ended for want of room to open its store.
+    bool m_IsWaitingForRoom = false;
     /// Last, so that it ends before the rest goes.
     std::jthread m_Watcher;
 };

@@ -1167,6 +1167,33 @@ TEST_F(FullDiskTest, AMessageThatCannotBeKeptIsRefusedToItsSenderAndNoneAcknowle
     EXPECT_THAT(HeardSoFar(receiver), testing::ElementsAre("private before", "private after"));
 }
 
+TEST_F(FullDiskTest, AStoreThatTheDiskHasNoRoomToOpenIsToldAsSuchAndOpensAsItIsOnceThereIsRoom) {
+    ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
+    for (const char* text : {"one", "two"}) {
+        sender.client->SendPrivateMessage(receiver.Id(), text, true);
+        ASSERT_TRUE(sender.Hears(std::string("private ") + text));
+    }
+    // Stopped, it leaves no log of writes or shared memory beside the store: a start makes them again.
+    server.Stop(SIGTERM);
+    const std::filesystem::path store = disk.Path() / Server::StoreFileName;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(store.string() + suffix);
+    const std::string whole = *Files::Read(store);
+    disk.FillUpTo(0);
+    std::filesystem::remove(server.Folder() / "chat_server.log");
+    server.Start();
+    EXPECT_TRUE(
+        AwaitInRealTime([&] { return log.Contains("The disk has no room to open the chat server's store"); }, 30));
+    EXPECT_TRUE(ServerHasLogged("The disk has no room to open " + (server.Folder() / Server::StoreFileName).string()));
+    EXPECT_FALSE(log.Contains("refuses its store")) << "told as a damaged store";
+    EXPECT_TRUE(Files::Read(store) == whole) << "kept as it was";
+
+    // With room again, the tries that go on find it.
+    disk.Empty();
+    EXPECT_TRUE(AwaitInRealTime([&] { return ServerHasLogged("Average FPS: "); }, 40));
+    Reconnect(receiver);
+    EXPECT_THAT(HeardSoFar(receiver), testing::ElementsAre("private one", "private two"));
+}
+
 TEST_F(FullDiskTest, KeptMessagesThatTheFullDiskCannotLetGoOfArriveOnceAllTheSame) {
     ChatPeer &sender = Connected(), &receiver = peers.emplace_back(services);
     for (const char* text : {"one", "two"}) {

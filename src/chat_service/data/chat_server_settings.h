@@ -11,6 +11,8 @@ inline constexpr char StoreFileName[] = "chat_server.db";
 /// The server's exit code when it refuses to start on its store, damaged or unreadable; starting it again would meet
 /// the same store.
 inline constexpr int RefusedStoreExitCode = 65;
+/// The server's exit code when the disk has no room to open its store: it opens as it is once there is room.
+inline constexpr int NoRoomForStoreExitCode = 66;
 
 /// The server's settings file. It holds secrets, so nothing of it is logged or taken from the command line.
 struct ChatServerSettings {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -198,8 +199,15 @@ std::optional<KeptLog> Open(const std::filesystem::path& file, Damaged damaged) 
             result = sqlite3_exec(TheStore().database.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
         TheStore().isFlushingEach = result == SQLITE_OK;
         if (result != SQLITE_OK) {
+            const int cause = TheStore().database ? sqlite3_system_errno(TheStore().database.get()) : 0;
             Close();
-            throw std::runtime_error(fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result)));
+            const std::string refusal = fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result));
+            // Told apart from a store that is damaged or unreadable: it opens as it is once there is room.
+            if ((result & 0xff) == SQLITE_FULL)
+                throw std::system_error(std::make_error_code(std::errc::no_space_on_device), refusal);
+            if (cause != 0 && Files::IsForWantOfRoom(std::error_code(cause, std::generic_category())))
+                throw std::system_error(cause, std::generic_category(), refusal);
+            throw std::runtime_error(refusal);
         }
         return std::nullopt;
     }

@@ -19,7 +19,8 @@ namespace NORV::Preferences {
 enum class Damaged {
     /// Renames it, with an error in the log, and starts an empty store: a game's settings can start again.
     SetAside,
-    /// Throws, naming the file, and leaves it as it is, as for a file that cannot be opened: a server's store holds
+    /// Throws, naming the file, and leaves it as it is, as for a file that cannot be opened (a `std::system_error`
+    /// whose code `Files::IsForWantOfRoom` names where the disk has no room for it): a server's store holds
     /// what it has acknowledged to others, and must not start without it. Each change is flushed to the disk before
     /// it returns, so that a power cut loses none of what was acknowledged.
     Refuse,
