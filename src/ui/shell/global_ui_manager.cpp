@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <array>
 
+#include "backend/data/account_events.h"
 #include "backend/data/backend_events.h"
 #include "backend/data/remote_settings.h"
 #include "camera_character/data/character_events.h"
 #include "core/base/localization_util.h"
 #include "core/data/game_settings.h"
+#include "core/data/player_config.h"
 #include "economy/data/daily_login_data.h"
 #include "gameplay/career/data/career_data.h"
 #include "platform/backend_client/backend_client.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "platform/phone/device.h"
+#include "platform/scene/application.h"
 #include "platform/scene/time.h"
 #include "ui/data/start_notices.h"
 #include "ui/framework/views/velkor_base_view.h"
@@ -215,9 +218,24 @@ void GlobalUIManager::OnBackendLoginError(const BackendError& error) {
         Preferences::GetInt(SelectedProfileKey) == static_cast<int>(ProfileType::AppleSignIn) &&
         Preferences::HasKey("AppleSignInAutoLoginPatch");
     if (isRetriedSilently && ViewManagerOf(ViewLayer::Main)) return;
-    ShowLoginView();
 
-    // The in-process services keep the player on the phone itself: trying again helps only once there is room.
+    // The in-process services keep the player on the phone itself: trying again helps only once there is room. A
+    // player who has signed in on this phone before has played here: the Welcome screen of a new player would make
+    // his progress look gone, so he tries again or closes the game, as at a start with no room.
+    const bool hasPlayedHere = !PlayerConfig::PlayerBackendID().empty();
+    const auto selected = static_cast<ProfileType>(Preferences::GetInt(SelectedProfileKey));
+    if (error.Code == BackendErrorCode::OutOfSpace && hasPlayedHere && selected != ProfileType::None) {
+        const auto tryAgain = [selected] { Asset<LoginProfileRequestEvent>()->Raise({.profileType = selected}); };
+        return ShowMessageView({.promptType = PromptType::ConfirmationPrompt,
+                                .messageType = MessageType::Error,
+                                .titleText = Localized("Phone Full Title"),
+                                .descriptionText = Localized("Phone Full Sign In Message"),
+                                .positiveAction = {this, tryAgain},
+                                .negativeAction = {this, [] { Application::Quit(); }},
+                                .yesButtonText = Localized("Phone Full Try Again"),
+                                .noButtonText = Localized("Phone Full Close")});
+    }
+    ShowLoginView();
     if (error.Code == BackendErrorCode::OutOfSpace) {
         ShowMessageView(MessageType::Error, Localized("Phone Full Title"), Localized("Phone Full Sign In Message"));
     } else if (Device::Info().isNetworkReachable || !Preferences::HasKey(SelectedProfileKey)) {

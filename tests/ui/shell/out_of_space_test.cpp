@@ -388,6 +388,29 @@ TEST_P(AlmostFullPhoneTest, RoundsMissionProgressOnARoomyPhone) {
     Play(fmt::format("wait view HomeView\nexpect missions.drift_points == {}", counted));
 }
 
+TEST_P(AlmostFullPhoneTest, ASignInThatFindsThePhoneFullLeavesAPlayerWhoHasPlayedHisOwnAndSignsHimInOnceThereIsRoom) {
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    TakeLook(GetParam());
+    Play("include steps/sign_in.scenario\nwait gone SceneLoaderView\nplay career Drifter\nwait view HomeView");
+    const int coins = GetDriver().ReadProbe("coins").get<int>();
+    // The control: with room, a start signs him in to his home screen.
+    Restart();
+    Play("wait view HomeView\nwait gone SceneLoaderView");
+
+    // The start had room; by the time it signs him in there is none.
+    Restart();
+    phone.FillUpTo(0);
+    Play(fmt::format("wait text \"{}\"\nwait text \"{}\"\nwait 1\nexpect fits", Localized("Phone Full Title"),
+                     Localized("Phone Full Sign In Message")));
+    for (const char* newPlayers : {"Login Welcome", "Play As Guest"})
+        Play(fmt::format("expect ui.texts lacks \"{}\"", Localized(newPlayers)));
+
+    // Once he has made room, he tries again and is the drifter that he was.
+    phone.Empty();
+    Play(fmt::format("tap \"{}\"\nwait view HomeView\nwait gone SceneLoaderView", Localized("Phone Full Try Again")));
+    Play(fmt::format("expect coins == {}\nexpect career == Drifter", coins));
+}
+
 TEST_P(AlmostFullPhoneTest, TheGamesOwnRecordsOnAFullPhoneWaitForRoomWithoutAWordToThePlayer) {
     if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
     TakeLook(GetParam());
