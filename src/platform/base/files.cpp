@@ -145,6 +145,21 @@ std::error_code TryWriteAtomically(const Path& file, std::string_view content, A
     }
 }
 
+std::error_code AppendWhole(const Path& file, std::string_view text) {
+    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0) return {errno, std::generic_category()};
+    struct stat before{};
+    const bool isMeasured = fstat(descriptor, &before) == 0;
+    std::error_code cause;
+    if (!WriteAll(descriptor, text)) {
+        cause = {errno, std::generic_category()};
+        // A line torn by a full disk would run into the next one.
+        if (isMeasured && ftruncate(descriptor, before.st_size) != 0) cause = {errno, std::generic_category()};
+    }
+    close(descriptor);
+    return cause;
+}
+
 bool IsForWantOfRoom(const std::error_code& cause) {
     return cause == std::errc::no_space_on_device ||
            cause.default_error_condition() == std::error_condition(EDQUOT, std::generic_category());

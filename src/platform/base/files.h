@@ -36,6 +36,10 @@ enum class Access { Normal, OwnerOnly };
 void WriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
 /// As `WriteAtomically`, for a caller that goes on without the file: the cause where it could not write, else none.
 std::error_code TryWriteAtomically(const Path& file, std::string_view content, Access access = Access::Normal);
+/// Adds `text` at the end of the file, which it makes where it is missing: all of it, or, where the disk cannot take
+/// it all, none, the file left as it was. The cause where it could not, else none. Not flushed: for records that a
+/// power cut may cost, such as telemetry.
+std::error_code AppendWhole(const Path& file, std::string_view text);
 /// Whether a write failed for want of room on the disk: it is full, or the user's share of it is.
 bool IsForWantOfRoom(const std::error_code& cause);
 

@@ -1,6 +1,7 @@
 #include "platform/phone/app_analytics.h"
 
-#include <fstream>
+#include <system_error>
+#include <utility>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -16,6 +17,8 @@ public:
     std::string userId;
     std::string crashReporterUserId;
     std::vector<Record> collected;
+    /// Since the file last refused an event; events are dropped then, said once in the log.
+    bool isRefused = false;
 };
 
 AppAnalyticsState& State() {
@@ -45,9 +48,11 @@ void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
         record.parameters[parameter.name] = std::visit([](const auto& value) { return Json(value); }, parameter.value);
 
     const Json line = {{"name", record.name}, {"parameters", record.parameters}, {"user_id", record.userId}};
-    std::ofstream file(Files::DataFolder() / "app_analytics.jsonl", std::ios::app);
-    file << JsonText(line) << '\n';
-    if (!file) Log::Warning("App analytics could not keep the event {0}.", record.name);
+    const std::error_code fault =
+        Files::AppendWhole(Files::DataFolder() / "app_analytics.jsonl", JsonText(line) + '\n');
+    if (fault && !std::exchange(state.isRefused, true))
+        Log::Warning("App analytics drops its events until the phone can keep them: {0}", fault.message());
+    if (!fault) state.isRefused = false;
     state.collected.push_back(std::move(record));
 }
 

@@ -1,7 +1,7 @@
 #include "platform/phone/attribution.h"
 
-#include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/crypto.h"
 #include "platform/base/date_time.h"
@@ -22,6 +22,8 @@ public:
     /// Waiting for the start, or for a return online.
     std::vector<Record> waiting;
     std::vector<Record> sent;
+    /// Since the file last refused a record; records are dropped from it then, said once in the log.
+    bool isRefused = false;
 };
 
 AttributionState& State() {
@@ -31,9 +33,10 @@ AttributionState& State() {
 void Send(Record record) {
     AttributionState& state = State();
     const Json line = {{"kind", record.kind}, {"body", record.body}};
-    std::ofstream file(Files::DataFolder() / "attribution.jsonl", std::ios::app);
-    file << JsonText(line) << '\n';
-    if (!file) Log::Warning("Attribution could not keep the record {0}.", record.kind);
+    const std::error_code fault = Files::AppendWhole(Files::DataFolder() / "attribution.jsonl", JsonText(line) + '\n');
+    if (fault && !std::exchange(state.isRefused, true))
+        Log::Warning("Attribution drops its records until the phone can keep them: {0}", fault.message());
+    if (!fault) state.isRefused = false;
     state.sent.push_back(std::move(record));
 }
 
