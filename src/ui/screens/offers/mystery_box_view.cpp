@@ -10,7 +10,6 @@
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/home/home_views.h"
 #include "ui/screens/offers/reward_event_views.h"
-#include "ui/screens/store/store_views.h"
 #include "ui/shell/global_ui_manager.h"
 
 namespace NORV::Velkor {
@@ -105,11 +104,11 @@ void MysteryBoxView::OnBackBtn() {
 
 void MysteryBoxView::MysteryBoxRewardsGranted(const std::vector<Inventory>& rewards) {
     m_IsClaiming = false;
-    Hide(false, false);
     Asset(Events::Processing)->Raise(false);
-    const Ref<UIManager> main = ViewManagerOf(ViewLayer::Main);
-    main->ShowView<RewardView>({}, {this, [] { ViewManagerOf(ViewLayer::Main)->ShowView<HomeView>(); }},
-                               RewardViewData{.rewardClaimedArg = {.rewards = rewards, .isPurchased = false}});
+    // Back home first, and the box's popup over it in its turn: a purchase that the back-end answers as it opens the
+    // box has a popup of its own, and the one must not take the other's place.
+    OnBackBtn();
+    Asset<RewardClaimedScriptableEvent>()->Raise({.rewards = rewards, .isPurchased = false});
 }
 
 void MysteryBoxView::MysteryBoxGrantFailed(bool isError) {
