@@ -315,7 +315,9 @@ TEST_F(PowerCutOfTheGame, MissionProgressThatThePhoneHeldIsLetGoOfForGoodOnceThe
     const std::string held = fmt::format("MissionProgressHeld.{}.{}", Services().Backend().LatestPlayerId(),
                                          MissionScriptableData::DailyMission);
     // As a round's progress that the server could not keep leaves it: the next start sends it.
-    ASSERT_TRUE(Preferences::Apply({{held, "[]"}}));
+    ASSERT_TRUE(
+        Preferences::Apply({{held, R"([{"missionName": "CarDriftMission", "isComplete": false, "isClaimed": false,
+        "actions": [{"isCompleted": false, "value": 300, "actionName": "DriftMissionAction"}]}])"}}));
     Restart();
     Play("wait log \"Sending the progress of DailyMission that the phone held\"");
     WaitUntil([&] { return !Preferences::HasKey(held); });

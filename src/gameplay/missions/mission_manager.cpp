@@ -131,13 +131,25 @@ void MissionManager::LoadMissions() {
 }
 
 std::vector<MissionState> MissionManager::SavedStates(const std::string& category) {
-    const std::string held = Preferences::GetString(HeldProgressKey(m_BackendPlayer->BackendId(), category));
-    if (auto states = held.empty() ? std::nullopt : TryFromJson<std::vector<MissionState>>(held)) {
-        if (std::ranges::count(m_HeldCategories, category) == 0) m_HeldCategories.push_back(category);
-        return *std::move(states);
+    std::vector<MissionState> kept =
+        ReadPlayerData<std::vector<MissionState>>(m_BackendPlayer->Login().UserData, category)
+            .value_or(std::vector<MissionState>());
+    const std::string key = HeldProgressKey(m_BackendPlayer->BackendId(), category);
+    const std::string held = Preferences::GetString(key);
+    const auto states = held.empty() ? std::nullopt : TryFromJson<std::vector<MissionState>>(held);
+    if (!states) return kept;
+
+    // The same account may have played on another phone since, and the server kept that: the held copy takes only
+    // what goes further, and is let go of where it holds nothing more.
+    MissionSelection::HeldProgress merged =
+        MissionSelection::MergeHeldProgress(*states, kept, category.ends_with(Categories::CareerMission));
+    if (!merged.isAhead) {
+        Log::Info("The server keeps all the progress of {} that the phone held", category);
+        if (!Preferences::Apply({{key}})) Log::Error("The progress of {} that the phone held stays held", category);
+        return kept;
     }
-    return ReadPlayerData<std::vector<MissionState>>(m_BackendPlayer->Login().UserData, category)
-        .value_or(std::vector<MissionState>());
+    if (std::ranges::count(m_HeldCategories, category) == 0) m_HeldCategories.push_back(category);
+    return std::move(merged.states);
 }
 
 void MissionManager::SendHeldProgress() {

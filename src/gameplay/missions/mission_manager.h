@@ -42,7 +42,8 @@ private:
     MissionCatalogue ReadTitleCatalogue() const;
     void LoadMissions();
     MissionList RestoreCareerMissions(const MissionList& pool, CareerType career);
-    /// The category's progress as the phone holds it when the server did not keep it, or else as the server keeps it.
+    /// The category's progress as the server keeps it, with what goes further of the progress that the phone held when
+    /// the server did not keep it.
     std::vector<MissionState> SavedStates(const std::string& category);
     void SendHeldProgress();
     void StartMissionsWhenReady();

@@ -1,6 +1,7 @@
 #include "gameplay/missions/mission_selection.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "backend/data/backend_player.h"
 #include "platform/base/log.h"
@@ -17,6 +18,43 @@ MissionList RestoreProgress(const MissionList& missions, const std::vector<Missi
         if (std::ranges::any_of(savedStates, accepts)) restored.push_back(mission);
     }
     return restored;
+}
+
+namespace {
+
+bool IsSameMission(const MissionState& one, const MissionState& other) {
+    return one.missionName == other.missionName && one.UniqueId() == other.UniqueId();
+}
+
+/// Orders two states of one mission by how far they went.
+auto ProgressOf(const MissionState& state) {
+    int completed = 0;
+    double values = 0;
+    for (const MissionActionState& action : state.actions) {
+        completed += action.isCompleted ? 1 : 0;
+        values += action.value;
+    }
+    return std::tuple(state.isClaimed, state.isComplete, completed, values);
+}
+
+}  // namespace
+
+HeldProgress MergeHeldProgress(const std::vector<MissionState>& held, const std::vector<MissionState>& kept,
+                               bool isDrawn) {
+    HeldProgress merged{.states = kept};
+    for (const MissionState& state : held) {
+        const auto same =
+            std::ranges::find_if(merged.states, [&](const MissionState& other) { return IsSameMission(state, other); });
+        if (same == merged.states.end()) {
+            if (isDrawn && !kept.empty()) continue;
+            merged.states.push_back(state);
+            merged.isAhead = true;
+        } else if (ProgressOf(state) > ProgressOf(*same)) {
+            *same = state;
+            merged.isAhead = true;
+        }
+    }
+    return merged;
 }
 
 MissionList GetRandomCareerMissions(const MissionList& pool, CareerType career, const BackendPlayer& player,

@@ -128,6 +128,98 @@ TEST(MissionSelection, DrawsByRarityFromWhatIsOpenToThePlayer) {
     EXPECT_TRUE(ids[2].starts_with("rare") && ids[3].starts_with("rare") && ids[2] != ids[3]);
 }
 
+/// A mission's state of one action, by name, unique id (none for ""), the action's value and how far it went.
+MissionState State(const char* name, const char* id, float value, const char* done = "") {
+    const std::string_view status = done;
+    MissionState state{.missionName = name,
+                       .isComplete = status != "",
+                       .isClaimed = status == "claimed",
+                       .actions = {{.isCompleted = status != "", .value = value, .actionName = "DriftMissionAction"}}};
+    if (*id) state.customProperty = TextMap{{"uniqueId", id}};
+    return state;
+}
+
+TEST(MissionSelection, AStartKeepsTheMostOfWhatThePhoneHeldAndWhatTheServerKeeps) {
+    using States = std::vector<MissionState>;
+    struct Case {
+        const char* what;
+        States held, kept;
+        bool isDrawn;
+        States expected;
+        bool isAhead;
+    };
+    const Case cases[] = {
+        {"only the phone's held copy has progress",
+         {State("Drift", "", 300)},
+         {State("Drift", "", 0)},
+         false,
+         {State("Drift", "", 300)},
+         true},
+        {"another phone went further and the server kept it",
+         {State("Drift", "", 300)},
+         {State("Drift", "", 1000)},
+         false,
+         {State("Drift", "", 1000)},
+         false},
+        {"each went further on another mission",
+         {State("Drift", "", 300), State("NearMiss", "", 0)},
+         {State("Drift", "", 100), State("NearMiss", "", 2)},
+         false,
+         {State("Drift", "", 300), State("NearMiss", "", 2)},
+         true},
+        {"the same progress",
+         {State("Drift", "", 300)},
+         {State("Drift", "", 300)},
+         false,
+         {State("Drift", "", 300)},
+         false},
+        {"claimed on another phone",
+         {State("Drift", "", 5000, "complete")},
+         {State("Drift", "", 5000, "claimed")},
+         false,
+         {State("Drift", "", 5000, "claimed")},
+         false},
+        {"complete on the phone",
+         {State("Drift", "", 5000, "complete")},
+         {State("Drift", "", 4000)},
+         false,
+         {State("Drift", "", 5000, "complete")},
+         true},
+        {"a mission that the server does not hold",
+         {State("Drift", "", 10)},
+         {State("NearMiss", "", 1)},
+         false,
+         {State("NearMiss", "", 1), State("Drift", "", 10)},
+         true},
+        {"nothing held", {}, {State("Drift", "", 1)}, false, {State("Drift", "", 1)}, false},
+        {"one class of two unique ids",
+         {State("BuyCar", "one", 1)},
+         {State("BuyCar", "three", 0)},
+         false,
+         {State("BuyCar", "three", 0), State("BuyCar", "one", 1)},
+         true},
+        {"a draw's mission that went further",
+         {State("BuyCar", "one", 1), State("BuyCar", "three", 2)},
+         {State("BuyCar", "one", 0), State("BuyCar", "three", 2)},
+         true,
+         {State("BuyCar", "one", 1), State("BuyCar", "three", 2)},
+         true},
+        {"another day's draw on the server",
+         {State("BuyCar", "one", 1)},
+         {State("BuyCar", "three", 0)},
+         true,
+         {State("BuyCar", "three", 0)},
+         false},
+        {"a draw that the server never kept", {State("BuyCar", "one", 1)}, {}, true, {State("BuyCar", "one", 1)}, true},
+    };
+    for (const Case& test : cases) {
+        const MissionSelection::HeldProgress merged =
+            MissionSelection::MergeHeldProgress(test.held, test.kept, test.isDrawn);
+        EXPECT_EQ(ToJson(merged.states), ToJson(test.expected)) << test.what;
+        EXPECT_EQ(merged.isAhead, test.isAhead) << test.what;
+    }
+}
+
 TEST(MissionSelection, NeitherCareerIsGivenTheOtherCareersWork) {
     // Scoring drifts, escaping and faking an identity are a drifter's; stopping, questioning and jailing one are the
     // police's.

@@ -1,3 +1,4 @@
+#include "backend/data/backend_player.h"
 #include "car/data/drift_data.h"
 #include "car/garage/data/car_events.h"
 #include "core/data/game_state.h"
@@ -7,6 +8,7 @@
 #include "gameplay/missions/data/mission_data.h"
 #include "gameplay/missions/data/missions.h"
 #include "local_services/backend/player.h"
+#include "platform/base/preferences.h"
 #include "support/progression_fixture.h"
 #include "ui/data/ui_events.h"
 
@@ -237,6 +239,35 @@ TEST_F(MissionTest, ARefusedClaimKeepsTheDriftsAndAPlayerWithoutACareerIsPaidToo
     Play("server title VelkorMissionsV2 " + JsonText(SmallCatalogue["VelkorMissionsV2"]));
     ReturnToGarage();
     Play("expect coins == 2010");
+}
+
+TEST_F(MissionTest, ProgressThatThePhoneHeldCountsAtTheStartOnlyWhereItGoesFurtherThanTheServers) {
+    StartAs(CareerType::Police, SmallCatalogue);
+    const std::string held = "MissionProgressHeld." + Asset<BackendPlayerScriptableData>()->BackendId() + "." + Daily;
+    Drift(300);
+    const std::string at300 = Asset<MissionScriptableData>()->SavedForm(Daily);
+    Drift(700);
+    const std::string at1000 = Asset<MissionScriptableData>()->SavedForm(Daily);
+    Play("wait 40.5");
+
+    // The phone held the 300 points that the server refused it, and the same account has since played on to 1000 on
+    // another phone, which the server kept.
+    ASSERT_TRUE(Preferences::Apply({{held, at300}}));
+    Reopen();
+    EXPECT_EQ(Progress(Find<CarDriftMission>()), 1000);
+    EXPECT_FALSE(Preferences::HasKey(held));
+
+    // The control: the server keeps the 300 points, and the phone held the 1000 that it refused; they count, and are
+    // sent until the server keeps them.
+    OnServer([&](LocalServices::Player& player) { player.SetData(LocalServices::DataKind::User, Daily, at300); });
+    ASSERT_TRUE(Preferences::Apply({{held, at1000}}));
+    Reopen();
+    EXPECT_EQ(Progress(Find<CarDriftMission>()), 1000);
+    WaitUntil([&] { return !Preferences::HasKey(held); });
+    std::string kept;
+    OnServer(
+        [&](LocalServices::Player& player) { kept = player.Data(LocalServices::DataKind::User, Daily).value_or(""); });
+    EXPECT_EQ(kept, at1000);
 }
 
 TEST_F(MissionTest, AnUnreadableCatalogueLeavesTheSavedProgressAlone) {
