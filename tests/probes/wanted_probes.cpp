@@ -106,7 +106,10 @@ void AddWantedProbes(Driver& driver) {
     driver.AddProbe("wanted.players", [wanted] { return wanted->Value().wantedPlayers.size(); });
     driver.AddProbe("wanted.chasing", [wanted] { return wanted->Value().policeConfig.isPoliceAlreadyChasing; });
     driver.AddProbe("wanted.hideouts", [] { return Shown().isHideOutShown; });
-    driver.AddProbe("wanted.can_exit", [] { return Manager().CanWantedDrifterExitCar(); });
+    // Read as the game holds it: the player is told of a refusal only when he tries to leave.
+    driver.AddProbe("wanted.can_exit", [] { return !Manager().IsHeldAtTheWheel(); });
+    // How often this player has been told that he can't leave the car while he is wanted.
+    driver.AddProbe("wanted.exit_refusals", [] { return Shown().cannotExit; });
     driver.AddProbe("wanted.alert", [] { return Shown().alert ? Shown().alert->drifterHitPointData.stars : 0; });
     driver.AddProbe("wanted.chase_answer", [] { return Shown().chaseAnswer.value_or(false); });
     driver.AddProbe("wanted.capture", [] { return Shown().capture.has_value(); });

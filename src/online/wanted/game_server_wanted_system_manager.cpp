@@ -193,6 +193,8 @@ void GameServerWantedSystemManager::AddListeners() {
     if (IsDrifter()) {
         Wanted().GainDrifterHitPoints.AddListener(this,
                                                   [this](const std::string& type) { OnGainDrifterHitPoints(type); });
+        Wanted().OnDrifterWantedLevelChanged.AddListener(this,
+                                                         &GameServerWantedSystemManager::OnShownWantedLevelChanged);
         if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>())
             ads->onShowingRewardedAd.Add(this, &GameServerWantedSystemManager::OnShowingRewardedAd);
     }
@@ -214,6 +216,7 @@ void GameServerWantedSystemManager::RemoveListeners() {
     Wanted().OnRejectBustDrifterByPolice.RemoveListeners(this);
     Wanted().OnUpdatePursuitAnalytics.RemoveListeners(this);
     Wanted().GainDrifterHitPoints.RemoveListeners(this);
+    Wanted().OnDrifterWantedLevelChanged.RemoveListeners(this);
     Asset<GameServerEventCollection>()->OnGamePropertiesUpdated.RemoveListeners(this);
     if (const Ref<GameAdsManager> ads = GetManager<GameAdsManager>()) ads->onShowingRewardedAd.RemoveAll(this);
     ForgetCar();
@@ -295,9 +298,19 @@ bool GameServerWantedSystemManager::CanWantedDrifterExitCar() {
         Log::Info("Only drifter can check wanted status.");
         return true;
     }
-    if (!m_DrifterIsWanted) return true;
+    if (!IsHeldAtTheWheel()) return true;
     Wanted().OnShowCannotExitCarNotification.Raise();
     return false;
+}
+
+bool GameServerWantedSystemManager::IsHeldAtTheWheel() const {
+    return IsDrifter() && m_DrifterIsWanted;
+}
+
+void GameServerWantedSystemManager::OnShownWantedLevelChanged(const DrifterWantedLevelChangedEventArgs& level) {
+    if (level.currentWantedStars != 0 || !m_DrifterIsWanted) return;
+    m_DrifterIsWanted = false;
+    ShowHideOutMiniMapItem(false);
 }
 
 // Collisions and hit points

@@ -44,8 +44,10 @@ public:
 
     /// Whether the points were sent. `gainPointType` is a key of the drifter's `gainHitPoints`.
     bool OnGainDrifterHitPoints(const std::string& gainPointType);
-    /// A wanted drifter stays at the wheel.
+    /// A wanted drifter stays at the wheel: the player's try to leave the car, which he is told when it is refused.
     bool CanWantedDrifterExitCar();
+    /// Whether the local drifter is held at the wheel now, told to nobody.
+    bool IsHeldAtTheWheel() const;
     /// For the debug page: sends the points as they are.
     void TestGainWantedHitPoint(uint8_t gainPoints);
 
@@ -98,6 +100,9 @@ private:
     void ResetWantedLevelDisplay();
     void OnShowingRewardedAd(bool isShowing);
     void OnGetWantedPlayerDataRequest(const GetWantedPlayerDataEventArgs& request);
+    /// The local drifter's level as the game shows it: once it has cleared his stars, as a send-off does, his chase is
+    /// over here too, and nothing holds him at the wheel or points him to a hideout.
+    void OnShownWantedLevelChanged(const DrifterWantedLevelChangedEventArgs& level);
 
     // The police's side.
     void OnPoliceAcceptToChaseDrifter(const PoliceAcceptToChaseDrifterEventArgs& request);
