@@ -9,6 +9,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_scene.h"
 #include "probes/probes.h"
+#include "ui/framework/views/base_view.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/drift_point_collection_popup.h"
 #include "ui/screens/hud/game_play_car_group.h"
@@ -112,6 +113,16 @@ void AddHudProbes(Driver& driver) {
     // Whether a toast on screen lies over a control, such as a popup's buttons.
     driver.AddProbe("toast.over_controls", [] {
         return IsToastOver([](Graphic& part) { return static_cast<bool>(part.GetComponentInParent<Selectable>()); });
+    });
+    // Whether a toast on screen lies over what a popup with a scrim shows, such as a summary's reward card.
+    driver.AddProbe("toast.over_popup", [] {
+        std::vector<PlacedGraphic> graphics;
+        CanvasWalk::Collect(graphics);
+        const std::set<const BaseView*> popups = PopupsWithScrims(graphics);
+        return IsToastOver([&popups](Graphic& part) {
+            const Ref<BaseView> view = part.GetComponentInParent<BaseView>();
+            return view && popups.contains(view.Get()) && part.Object().Name() != "Scrim";
+        });
     });
     driver.AddProbe("hud.toast_over_speed", [] {
         return IsToastOver([](Graphic& part) {

@@ -26,13 +26,18 @@ constexpr float ToastClearance = 16;
 /// Canvas units between the places that the toast tries.
 constexpr float ToastSearchStep = 8;
 
-/// A screen rectangle that the toast leaves clear, and whether it is a control that a touch reaches now: where no
-/// place leaves everything clear, such as what a popup shows or the speed that a screen marks beside the driving
-/// controls, the controls come first.
+/// A screen rectangle that the toast leaves clear, whether it is a control that a touch reaches now, and whether a
+/// popup with a scrim shows it. Where no place leaves everything clear, the controls and what the popup shows come
+/// first, before what the screen beneath its scrim marks, such as the speed beside the driving controls; where no
+/// place leaves those clear either, as under a popup that fills the screen, the controls come first.
 struct Obstacle {
     Rect rect;
     bool isControl = false;
+    bool isShownByPopup = false;
 };
+
+/// What a place must leave clear, from the most to the least.
+enum class Clearance { Everything, ControlsAndPopup, Controls };
 
 /// The screen rectangles of what the toast must leave clear, outside `except`: the controls that a touch reaches now,
 /// what a popup with a scrim shows, such as the busted panel's cards or a dialog, and what a screen marks to be kept
@@ -64,7 +69,7 @@ std::vector<Obstacle> Obstacles(const std::vector<PlacedGraphic>& graphics, Scen
         const bool isControl = isReachedControl(placed, rect);
         const Ref<BaseView> view = placed.graphic->GetComponentInParent<BaseView>();
         if (view && popups.contains(view.Get()) && placed.graphic->Alpha() >= 0.05f && !isLarger(rect, 0.5f)) {
-            rects.push_back({rect, isControl});
+            rects.push_back({rect, isControl, true});
         } else if (placed.graphic->GetComponentInParent<KeptClearOfToasts>()) {
             rects.push_back({rect, isControl});
         } else if (isControl) {
@@ -209,13 +214,15 @@ void ToastMessageView::KeepClearOfControls() {
         return Rect::FromCorners(restCentre + Vector2(0, up * lift * pixels) - size / 2.0f,
                                  restCentre + Vector2(0, up * lift * pixels) + size / 2.0f);
     };
-    bool isEverythingClear = true;
+    Clearance clearance = Clearance::Everything;
     const auto isClear = [&](float lift) {
         const Rect place = placeAt(lift);
         // Its own place needs no room to spare; a place that it steps to keeps clear by a margin.
         const Vector2 margin(lift == 0 ? 0 : ToastClearance * pixels);
         return std::ranges::none_of(obstacles, [&](const Obstacle& obstacle) {
-            if (!obstacle.isControl && !isEverythingClear) return false;
+            if (clearance == Clearance::ControlsAndPopup && !obstacle.isControl && !obstacle.isShownByPopup)
+                return false;
+            if (clearance == Clearance::Controls && !obstacle.isControl) return false;
             return Rect::FromCorners(obstacle.rect.Min() - margin, obstacle.rect.Max() + margin).Overlaps(place);
         });
     };
@@ -224,7 +231,8 @@ void ToastMessageView::KeepClearOfControls() {
         return place.y >= 0 && place.Max().y <= screenHeight;
     };
     // The nearest place that hides nothing, up or down, on the screen and short of its far half; failing one, the
-    // nearest that hides no control; failing that too, its own place.
+    // nearest that hides neither a control nor what a popup shows; then the nearest that hides no control; failing
+    // that too, its own place.
     const float step = ToastSearchStep;
     const auto nearestClear = [&] {
         float lift = 0;
@@ -238,8 +246,9 @@ void ToastMessageView::KeepClearOfControls() {
         return isClear(lift) ? std::optional(lift) : std::nullopt;
     };
     std::optional<float> found = nearestClear();
-    if (!found) {
-        isEverythingClear = false;
+    for (const Clearance less : {Clearance::ControlsAndPopup, Clearance::Controls}) {
+        if (found) break;
+        clearance = less;
         found = nearestClear();
     }
     const float lift = found.value_or(0);
