@@ -1215,46 +1215,20 @@ void RoomServer::OnSubscribe(Client& client, const Json& request) {
     for (size_t i = 0; i < names.size(); ++i) {
         if (!results[i].get<bool>()) continue;
         const std::string& name = names[i].get_ref<const std::string&>();
-        Json senders = Json::array(), senderNames = Json::array(), avatars = Json::array(), tags = Json::array(),
-             messages = Json::array();
-        if (const auto found = m_ChannelHistory.find(name); found != m_ChannelHistory.end()) {
-            const auto& kept = found->second;
-            // The latest lines that one message holds, however long each: one beyond it would never reach the player.
-            const size_t first = kept.size() - std::min<size_t>(kept.size(), history);
-            size_t room = RoomForEntries({{"op", "ChannelMessages"},
-                                          {"channel", name},
-                                          {"senders", senders},
-                                          {"names", senderNames},
-                                          {"messages", messages},
-                                          {"avatars", avatars},
-                                          {"tags", tags}});
-            size_t from = kept.size();
-            for (; from > first; --from) {
-                const ChatLine& line = kept[from - 1];
-                size_t bytes = 0;
-                for (const std::string* item :
-                     {&line.sender, &line.from.name, &line.message, &line.from.avatarUrl, &line.from.tagData})
-                    bytes += BytesOfItem(*item);
-                if (bytes > room) break;
-                room -= bytes;
-            }
-            for (size_t at = from; at < kept.size(); ++at) {
-                senders.push_back(kept[at].sender);
-                senderNames.push_back(kept[at].from.name);
-                avatars.push_back(kept[at].from.avatarUrl);
-                tags.push_back(kept[at].from.tagData);
-                messages.push_back(kept[at].message);
-            }
+        static const std::deque<ChatLine> None;
+        const auto found = m_ChannelHistory.find(name);
+        const std::deque<ChatLine>& kept = found != m_ChannelHistory.end() ? found->second : None;
+        // The latest lines that one message holds, however long each: one beyond it would never reach the player.
+        const size_t first = kept.size() - std::min<size_t>(kept.size(), history);
+        size_t room = RoomForEntries(ChannelMessages(name, kept, kept.size()));
+        size_t from = kept.size();
+        for (; from > first; --from) {
+            size_t bytes = 0;
+            for (const std::string* field : kept[from - 1].Fields()) bytes += BytesOfItem(*field);
+            if (bytes > room) break;
+            room -= bytes;
         }
-        if (!messages.empty()) {
-            Send(client.peer, {{"op", "ChannelMessages"},
-                               {"channel", name},
-                               {"senders", senders},
-                               {"names", senderNames},
-                               {"messages", messages},
-                               {"avatars", avatars},
-                               {"tags", tags}});
-        }
+        if (from < kept.size()) Send(client.peer, ChannelMessages(name, kept, from));
         SendSubscriberCount(name);
     }
 }
@@ -1330,16 +1304,20 @@ void RoomServer::OnPublish(Client& client, const Json& request) {
     auto& kept = m_ChannelHistory[channel];
     kept.push_back({client.nickname, from, message});
     if (kept.size() > MostHistory) kept.pop_front();
-    const Json event{{"op", "ChannelMessages"},
-                     {"channel", channel},
-                     {"senders", Json::array({client.nickname})},
-                     {"names", Json::array({from.name})},
-                     {"messages", Json::array({message})},
-                     {"avatars", Json::array({from.avatarUrl})},
-                     {"tags", Json::array({from.tagData})}};
+    const Json event = ChannelMessages(channel, kept, kept.size() - 1);
     for (const auto& [peer, other] : m_Clients) {
         if (other.connected && other.channels.contains(channel)) Send(peer, event);
     }
+}
+
+Json RoomServer::ChannelMessages(const std::string& channel, const std::deque<ChatLine>& kept, size_t from) {
+    Json event{{"op", "ChannelMessages"}, {"channel", channel}};
+    for (const char* key : ChatLine::Keys) event[key] = Json::array();
+    for (size_t at = from; at < kept.size(); ++at) {
+        const auto fields = kept[at].Fields();
+        for (size_t i = 0; i < fields.size(); ++i) event[ChatLine::Keys[i]].push_back(*fields[i]);
+    }
+    return event;
 }
 
 bool RoomServer::MakeRoomForChannel() {

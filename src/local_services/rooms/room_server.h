@@ -378,7 +378,16 @@ private:
         std::string sender;
         ChatSender from;
         std::string message;
+
+        /// The arrays of the event that brings lines to players, one a field, in the order of Fields.
+        static constexpr std::array<const char*, 5> Keys{"senders", "names", "messages", "avatars", "tags"};
+        std::array<const std::string*, 5> Fields() const {
+            return {&sender, &from.name, &message, &from.avatarUrl, &from.tagData};
+        }
     };
+    /// The event that brings a channel's kept lines from `from` on to a player, one array a field; with none, the
+    /// envelope that the lines of one such event share the room of.
+    static Json ChannelMessages(const std::string& channel, const std::deque<ChatLine>& kept, size_t from);
     /// The last messages of each chat channel, oldest first.
     std::map<std::string, std::deque<ChatLine>> m_ChannelHistory;
     /// Channels whose count changed since the counts were last sent, and when that was.
