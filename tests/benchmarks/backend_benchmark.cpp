@@ -1,9 +1,5 @@
 // The services on loopback, as clients meet them. Every run is bounded in count.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -26,6 +22,7 @@
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
 #include "support/http_from.h"
+#include "support/services_process.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -187,6 +184,29 @@ std::string AddressOf(int number, int subnet) {
     return fmt::format("127.0.{}.{}", subnet + number / 200, number % 200 + 1);
 }
 
+std::string RiderEmail(int number) {
+    return fmt::format("rider{}@example.com", number);
+}
+
+/// Rider `number`'s sign-in with his right password, from `from`, with the games' token for the account service.
+Reply SignInAsRider(const std::string& from, int port, const std::string& token, int number) {
+    return PostFrom(from, port, "/account/login", token,
+                    Json{{"email", RiderEmail(number)}, {"password", "Dunes2030"}}.dump());
+}
+
+/// The account service's riders 0 to `count` - 1 in the database of the services' folder, each of whose password is
+/// "Dunes2030", in one transaction: far sooner than as many sign-ups, each of which hashes.
+void AddRiders(const std::filesystem::path& servicesFolder, int count) {
+    Database data(servicesFolder / "backend.db");
+    const std::string hash = HashPassword("Dunes2030");
+    data.Transact([&] {
+        for (int number = 0; number < count; ++number)
+            data.Run(
+                "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
+                RiderEmail(number), RandomHex(16), hash);
+    });
+}
+
 /// An honest player's calls, one after another, while guests of as many addresses of their own as the argument each
 /// make the slowest call that a guest can, over and over: three values of 299,000 bytes into his data.
 void HonestCallsBesideAddressesWritingData(benchmark::State& state) {
@@ -250,20 +270,9 @@ void PasswordSignInBesideAddressesSigningIn(benchmark::State& state) {
     const int crowdSize = static_cast<int>(state.range(0));
     const int callsEach = static_cast<int>(state.range(1));
     constexpr int Victims = 200;
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number < crowdSize + Victims; ++number)
-                data.Run(
-                    "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
-                    email(number), RandomHex(16), hash);
-        });
-    }
+    AddRiders(services.Path(), crowdSize + Victims);
     const auto login = [&](const std::string& from, int number) {
-        return PostFrom(from, port, "/account/login", services.Secrets().client.AccountApiToken,
-                        Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump());
+        return SignInAsRider(from, port, services.Secrets().client.AccountApiToken, number);
     };
     std::atomic<bool> isDone = false;
     std::atomic<int> hashed = 0;
@@ -307,18 +316,10 @@ void PasswordSignInAsACrowdOfAddressesBegins(benchmark::State& state) {
     TestServices services(SmallTitle());
     const int port = std::stoi(Split(services.Url(), ':').back());
     const int crowdSize = static_cast<int>(state.range(0));
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number <= crowdSize; ++number)
-                data.Run("INSERT INTO accounts VALUES (?, ?, '', '', ?)", email(number), RandomHex(16), hash);
-        });
-    }
+    // The crowd's and the quiet address's.
+    AddRiders(services.Path(), crowdSize + 1);
     const auto login = [&](const std::string& from, int number) {
-        return PostFrom(from, port, "/account/login", services.Secrets().client.AccountApiToken,
-                        Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump());
+        return SignInAsRider(from, port, services.Secrets().client.AccountApiToken, number);
     };
     std::vector<double> signIns;
     int refused = 0;
@@ -342,46 +343,6 @@ BENCHMARK(PasswordSignInAsACrowdOfAddressesBegins)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-/// The real services as a program of their own, on a free port, started with room for only `sockets` open files:
-/// the most that their host lets them hold.
-class ServicesProcess {
-public:
-    ServicesProcess(const std::filesystem::path& dataFolder, rlim_t sockets) {
-        std::string arguments[] = {Files::ExecutableFolder() / "velkor-services", "--port=0",
-                                   "--data=" + dataFolder.string(), "--content=" + SmallTitle().string()};
-        char* pointers[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                            nullptr};
-        int output[2];
-        if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        // The program raises its limit to the hard one as it starts, so both are lowered, in the child alone; it does
-        // nothing else before it runs the program.
-        const rlimit lowered{.rlim_cur = sockets, .rlim_max = sockets};
-        m_Id = fork();
-        if (m_Id == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            setrlimit(RLIMIT_NOFILE, &lowered);
-            execve(pointers[0], pointers, environ);
-            _exit(127);
-        }
-        if (m_Id < 0) m_Id = 0;
-        close(output[1]);
-        std::string line;
-        for (char letter; read(output[0], &letter, 1) == 1 && letter != '\n';) line += letter;
-        close(output[0]);
-        if (m_Id == 0 || line.empty()) throw std::runtime_error("velkor-services did not start");
-        port = std::stoi(Split(line, ':').back());
-    }
-    ~ServicesProcess() {
-        int status = 0;
-        if (m_Id > 0 && kill(m_Id, SIGTERM) == 0) waitpid(m_Id, &status, 0);
-    }
-
-    int port = 0;
-
-private:
-    pid_t m_Id = 0;
-};
-
 /// The same, against the services as a program whose host lets it hold 320 open files, while each address of the
 /// crowd has eight sign-ins under way at once: the crowd holds every socket that the services may open.
 void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
@@ -389,25 +350,16 @@ void PasswordSignInBesideAddressesHoldingEverySocket(benchmark::State& state) {
     std::signal(SIGPIPE, SIG_IGN);
     const TemporaryFolder folder;
     const ServicesProcess services(folder.Path(), 320);
+    if (!services.said.starts_with("Listening on"))
+        return state.SkipWithError(("velkor-services did not start: " + services.said).c_str());
     const std::filesystem::path data = folder.Path() / ServicesFolderName;
     const std::string token = ServiceSecrets::LoadOrCreate(data / "secrets.json").client.AccountApiToken;
     const int crowdSize = static_cast<int>(state.range(0));
     constexpr int Victims = 200;
     const int callsEach = static_cast<int>(state.range(1));
-    const auto email = [](int number) { return fmt::format("rider{}@example.com", number); };
-    {
-        Database accounts(data / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        accounts.Transact([&] {
-            for (int number = 0; number < crowdSize + Victims; ++number)
-                accounts.Run(
-                    "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
-                    email(number), RandomHex(16), hash);
-        });
-    }
+    AddRiders(data, crowdSize + Victims);
     const auto login = [&](const std::string& from, int number) {
-        return PostFrom(from, services.port, "/account/login", token,
-                        Json{{"email", email(number)}, {"password", "Dunes2030"}}.dump());
+        return SignInAsRider(from, services.Port(), token, number);
     };
     std::atomic<bool> isDone = false;
     std::atomic<int> hashed = 0;

@@ -509,6 +509,9 @@ private:
     int m_Count = 0;
 };
 
+/// Where the program was not built with the benchmark, every client would wait for a server that is not there.
+constexpr const char* NoChatServer = "velkor-chat-server could not be started beside the benchmark: build it too";
+
 /// Peers that the server's log says it dropped: the number before `after` in each line that has both, or 1 a line
 /// for lines that have `before` alone.
 int64_t CountDropped(const std::string& log, std::string_view before, std::string_view after) {
@@ -548,6 +551,7 @@ void ClientsInOneChannel(benchmark::State& state) {
     // One sender says what a whole channel would: far past one player's pace.
     Crowd crowd({.burst = 1e9, .perSecond = 1e9});
     const pid_t server = crowd.chat.ProcessId();
+    if (server == 0) return state.SkipWithError(NoChatServer);
     for (int i = 1; i < ClientCount; ++i) crowd.Add("Global");
     if (!crowd.Join(TextCount, 0)) return state.SkipWithError("Not all clients could join");
     // Joins last: a client that runs no frames while the others sign in falls silent and is dropped.
@@ -601,6 +605,7 @@ void ACrowdInAFewChannels(benchmark::State& state) {
     constexpr int TalkSeconds = 20;
     Crowd crowd(Chat::LineRate);
     const pid_t server = crowd.chat.ProcessId();
+    if (server == 0) return state.SkipWithError(NoChatServer);
     // The first clients speak, so that the speakers are shared among the channels and the agents.
     for (int i = 0; i < ClientCount; ++i)
         crowd.Add(fmt::format("Crowd{}", i % ChannelCount), i < SpeakerCount ? GapMilliseconds : 0);
