@@ -21,6 +21,7 @@
 #include "platform/base/text.h"
 #include "platform/scene/application.h"
 #include "platform/scene/scene.h"
+#include "support/benchmark_runs.h"
 #include "support/http_from.h"
 #include "support/services_process.h"
 #include "support/test_services.h"
@@ -82,7 +83,7 @@ void WholeSignInOfAReturningPlayer(benchmark::State& state) {
     Application::Shutdown();
 }
 BENCHMARK(WholeSignInOfAReturningPlayer)
-    ->Iterations(20)
+    ->Iterations(Testing::Runs(20))
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
@@ -135,7 +136,7 @@ void StoreReceiptsOneAfterAnother(benchmark::State& state) {
     Application::Shutdown();
 }
 BENCHMARK(StoreReceiptsOneAfterAnother)
-    ->Iterations(300)
+    ->Iterations(Testing::Runs(300))
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
@@ -161,7 +162,7 @@ void SignInAndTopListByStoredAccounts(benchmark::State& state) {
 BENCHMARK(SignInAndTopListByStoredAccounts)
     ->Arg(100)
     ->Arg(100'000)
-    ->Iterations(500)
+    ->Iterations(Testing::Runs(500))
     ->UseRealTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
@@ -256,7 +257,7 @@ BENCHMARK(HonestCallsBesideAddressesWritingData)
     ->Arg(10)
     ->Arg(50)
     ->Arg(150)
-    ->Iterations(40)
+    ->Iterations(Testing::Runs(40))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -303,7 +304,7 @@ BENCHMARK(PasswordSignInBesideAddressesSigningIn)
     ->Args({50, 1})
     ->Args({150, 1})
     ->Args({150, 2})
-    ->Iterations(100)
+    ->Iterations(Testing::Runs(100))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -339,7 +340,7 @@ void PasswordSignInAsACrowdOfAddressesBegins(benchmark::State& state) {
 }
 BENCHMARK(PasswordSignInAsACrowdOfAddressesBegins)
     ->Arg(150)
-    ->Iterations(20)
+    ->Iterations(Testing::Runs(20))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -399,7 +400,7 @@ BENCHMARK(PasswordSignInBesideAddressesHoldingEverySocket)
     ->Args({50, 8})
     ->Args({150, 2})
     ->Args({150, 8})
-    ->Iterations(100)
+    ->Iterations(Testing::Runs(100))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -439,7 +440,7 @@ void StartCheckOfTheBackendsDatabase(benchmark::State& state) {
 BENCHMARK(StartCheckOfTheBackendsDatabase)
     ->Arg(64)
     ->Arg(512)
-    ->Iterations(3)
+    ->Iterations(Testing::Runs(3))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

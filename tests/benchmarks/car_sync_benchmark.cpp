@@ -5,6 +5,7 @@
 #include "online/car/game_server_network_car_damage_sync.h"
 #include "online/car/game_server_network_car_vfx_sync.h"
 #include "platform/scene/application.h"
+#include "support/benchmark_runs.h"
 #include "support/frames.h"
 #include "support/plain_played_car.h"
 #include "support/proving_ground.h"
@@ -60,7 +61,7 @@ void ReadRemoteCarEffects(benchmark::State& state) {
     state.counters["cars"] = RemoteCars;
     Application::Shutdown();
 }
-BENCHMARK(ReadRemoteCarEffects)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(ReadRemoteCarEffects)->Unit(benchmark::kMicrosecond)->Iterations(Testing::Runs(2000));
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -10,6 +10,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/window.h"
 #include "platform/scene/catalogue.h"
+#include "support/benchmark_runs.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -70,7 +71,7 @@ void BM_FortyLayerDesign(benchmark::State& state) {
     }
     root->DestroyNow();
 }
-BENCHMARK(BM_FortyLayerDesign)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FortyLayerDesign)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(Testing::Runs(20));
 
 void BM_MovingACursorOverFortyLayers(benchmark::State& state) {
     const bool onCard = state.range(0) == 1;
@@ -91,7 +92,11 @@ void BM_MovingACursorOverFortyLayers(benchmark::State& state) {
     }
     root->DestroyNow();
 }
-BENCHMARK(BM_MovingACursorOverFortyLayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_MovingACursorOverFortyLayers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Testing::Runs(60));
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -5,6 +5,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/application.h"
+#include "support/benchmark_runs.h"
 #include "support/frames.h"
 #include "support/plain_played_car.h"
 #include "support/proving_ground.h"
@@ -51,7 +52,7 @@ void DriftingFrame(benchmark::State& state) {
     state.counters["drifting"] = hub->IsDrifting();
     Application::Shutdown();
 }
-BENCHMARK(DriftingFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(DriftingFrame)->Unit(benchmark::kMillisecond)->Iterations(Testing::Runs(3000));
 
 /// The main thread's share of the first dent in a body of 20,000 vertices, with the frame that shows it.
 void DentABody(benchmark::State& state) {
@@ -73,7 +74,7 @@ void DentABody(benchmark::State& state) {
     }
     Application::Shutdown();
 }
-BENCHMARK(DentABody)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(DentABody)->Unit(benchmark::kMillisecond)->Iterations(Testing::Runs(200));
 
 }  // namespace
 }  // namespace NORV::Velkor

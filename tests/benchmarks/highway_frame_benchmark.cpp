@@ -18,6 +18,7 @@
 #include "local_services/service_host.h"
 #include "platform/base/random.h"
 #include "platform/render/graphics.h"
+#include "support/benchmark_runs.h"
 #include "support/frames.h"
 
 namespace NORV::Velkor {
@@ -112,7 +113,10 @@ void HighwayFrame(benchmark::State& state) {
     state.counters["programs_in_play"] = Graphics::ProgramsCompiledSincePrepared() - programsBefore;
     state.counters["uploads_in_play"] = Graphics::UploadsSincePrepared() - uploadsBefore;
 }
-BENCHMARK(HighwayFrame)->DenseRange(0, 3)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(HighwayFrame)
+    ->DenseRange(0, 3)
+    ->Iterations(Testing::Runs(600, SettlingFrames + 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace NORV::Velkor

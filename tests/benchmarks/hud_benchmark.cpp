@@ -4,6 +4,7 @@
 #include "apps/game_host.h"
 #include "driver/driver.h"
 #include "platform/canvas/canvas_batch.h"
+#include "support/benchmark_runs.h"
 #include "support/frames.h"
 #include "ui/framework/views/velkor_ui_manager.h"
 #include "ui/screens/hud/game_play_view.h"
@@ -57,7 +58,7 @@ void HudWhileDriving(benchmark::State& state) {
     state.counters["hud_ms"] = Median(with) - Median(without);
     state.counters["draw_calls"] = batch.List().DrawCallCount();
 }
-BENCHMARK(HudWhileDriving)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(HudWhileDriving)->Iterations(Testing::Runs(40))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace NORV::Velkor

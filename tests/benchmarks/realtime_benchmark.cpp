@@ -8,6 +8,7 @@
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 #include "realtime/client/match_making_calls.h"
+#include "support/benchmark_runs.h"
 
 namespace NORV::RealtimeMultiplayer {
 namespace {
@@ -175,7 +176,7 @@ void ApplySnapshotOf64Views(benchmark::State& state) {
     state.counters["views"] = client->GetPlayerViews().size();
     Application::Shutdown();
 }
-BENCHMARK(ApplySnapshotOf64Views)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ApplySnapshotOf64Views)->Iterations(Testing::Runs(20000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace NORV::RealtimeMultiplayer

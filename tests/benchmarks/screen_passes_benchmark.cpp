@@ -13,6 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/scene/application.h"
+#include "support/benchmark_runs.h"
 
 namespace NORV::Velkor {
 namespace {
@@ -46,7 +47,7 @@ void ScreenPasses(benchmark::State& state) {
     state.counters["min_ms"] = quickest;
     Application::Shutdown();
 }
-BENCHMARK(ScreenPasses)->Arg(0)->Arg(2)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenPasses)->Arg(0)->Arg(2)->Iterations(Testing::Runs(200))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace NORV::Velkor

@@ -13,6 +13,7 @@
 #include "platform/scene/application.h"
 #include "platform/scene/catalogue.h"
 #include "platform/scene/scene.h"
+#include "support/benchmark_runs.h"
 #include "world/data/car_spawn_target_data.h"
 #include "world/data/map_keys.h"
 
@@ -85,10 +86,12 @@ void CrossingCellsAt250(benchmark::State& state) {
         Application::RunFrame(FrameSeconds);
         idle = std::min(idle, ThreadMilliseconds() - start);
     }
+    // In metres: just past the first figure's mark where the benchmark is to run briefly.
+    const float distance = Testing::IsRunOnce() ? 2'100 : 20'000;
     for (auto _ : state) {
         float travelled = 0;
         auto next = std::chrono::steady_clock::now();
-        while (travelled < 20'000) {
+        while (travelled < distance) {
             next += std::chrono::microseconds(static_cast<int>(FrameSeconds * 1e6));
             travelled += Speed * static_cast<float>(FrameSeconds);
             target->SetPosition(AroundTheSquare(halfSide, travelled));
