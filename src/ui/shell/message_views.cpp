@@ -25,6 +25,9 @@ constexpr float ToastResizeSeconds = 0.2f;
 constexpr float ToastClearance = 16;
 /// Canvas units between the places that the toast tries.
 constexpr float ToastSearchStep = 8;
+/// A toast stays for the time that its caller asks, or longer where its words need it: a second to look up, from the
+/// road as often as not, and then a second for every 15 letters, the pace at which subtitles are read.
+constexpr float ToastGlanceSeconds = 1, ToastLettersASecond = 15;
 
 /// A screen rectangle that the toast leaves clear, whether it is a control that a touch reaches now, and whether a
 /// popup with a scrim shows it. Where no place leaves everything clear, the controls and what the popup shows come
@@ -166,7 +169,9 @@ void ToastMessageView::OnDataShown(const ToastMessageViewData& data) {
     messageBackground->SetColor(Lerp(Kit::Palette::Ink, look.color, 0.14f).WithAlpha(0.96f));
 
     m_HideTimer.Stop();
-    m_HideTimer = CallAfter(data.waitTime, {this, &ToastMessageView::DelayedHide}, TimeKind::Real);
+    const float readingSeconds = ToastGlanceSeconds + messageText->CharacterCount() / ToastLettersASecond;
+    m_HideTimer =
+        CallAfter(std::max(data.waitTime, readingSeconds), {this, &ToastMessageView::DelayedHide}, TimeKind::Real);
 
     RectTransform& rect = messageBackground->Rectangle();
     if (!m_RestPosition) m_RestPosition = rect.AnchoredPosition();

@@ -79,6 +79,17 @@ TEST_F(GlobalViewsTest, AToastGrowsSidewaysAndKeepsItsOwnTimeAndPlace) {
     EXPECT_FALSE(GlobalUI()->IsShowing<ToastMessageView>());
 }
 
+// Two sentences that tell the player what became of his progress, shown as he drives, where every toast went after two
+// seconds whatever it said.
+TEST_F(GlobalViewsTest, AToastOfTwoSentencesStaysLongEnoughToBeRead) {
+    const std::string words = Localized("Mission Progress Held Out Of Space");
+    ASSERT_GT(words.size(), 100u);
+    Asset<ShowToastMessageEvent>()->Raise(
+        {.messageKey = "Mission Progress Held Out Of Space", .messageType = MessageType::Error});
+    Play(fmt::format("wait text \"{}\"\nwait 6\nexpect ui.texts contains \"{}\"", words, words));
+    Play("wait gone ToastMessageView");
+}
+
 // Two notices waiting at one start, in either order, and a toast that cuts one short: each is read whole, and only a
 // notice that was read whole counts as seen.
 TEST_F(GlobalViewsTest, NoticesWaitTheirTurnAndEachCountsAsSeenOnlyOnceItWasShownWhole) {
