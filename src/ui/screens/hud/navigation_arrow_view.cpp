@@ -8,12 +8,12 @@
 #include "car/car_properties.h"
 #include "core/data/player_actor_data.h"
 #include "gameplay/career/data/career_data.h"
-#include "platform/base/text_format.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_walk.h"
 #include "platform/canvas/controls.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "platform/render/camera.h"
 #include "platform/render/window.h"
 #include "ui/framework/kit/style.h"
@@ -117,7 +117,7 @@ void NavigationArrowView::OnFrame() {
         m_FollowedPoint = camera->WorldToScreenPoint(position);
     }
     const float distance = Distance(position, m_TargetTransforms.back()->Position());
-    distanceText->SetText(FormatText("{0} m", RoundToInt(distance)));
+    distanceText->SetText(Localized("Hud Metres Away", RoundToInt(distance)));
     PointAtWaypoint(*camera, position);
     KeepClearOfControls();
     AdvanceWaypoint(position);

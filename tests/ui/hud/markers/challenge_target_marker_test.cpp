@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/localization/localization.h"
 #include "ui/screens/hud/markers/challenge_target_ui_item.h"
 
 namespace NORV::Velkor {
@@ -108,10 +109,14 @@ TEST(ChallengeTargetMarker, LiesOverATitleTooFarOffToRead) {
     EXPECT_NEAR(placed(30), 594 + 30 + 12 + 40, 0.01f) << "a title that can be read is still stepped off";
 }
 
-TEST(ChallengeTargetMarker, WritesWholeMetresInTwoDigitsAtLeast) {
+TEST(ChallengeTargetMarker, WritesWholeMetresInTwoDigitsAtLeastInThePlayersLanguage) {
     EXPECT_EQ(ChallengeTargetDistanceText(7.4f), "07 m");
     EXPECT_EQ(ChallengeTargetDistanceText(123.6f), "124 m");
     EXPECT_EQ(ChallengeTargetDistanceText(0.2f), "00 m");
+    // An Arabic screen wrote the metres with a Latin letter.
+    Localization::SetLanguage(Localization::Arabic);
+    EXPECT_EQ(ChallengeTargetDistanceText(7.4f), "07 م");
+    Localization::SetLanguage(Localization::English);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "online/challenges/challenge_props.h"
+#include "platform/base/text_format.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/text.h"
+#include "platform/localization/localization.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "ui/screens/hud/challenge/challenge_world_props.h"
@@ -96,7 +98,7 @@ float SnapItemWithChallengeTargetJob::ClearOfTitles(float sx, float sy) const {
 }
 
 std::string ChallengeTargetDistanceText(float metres) {
-    return fmt::format("{:02} m", static_cast<long>(std::lround(std::max(metres, 0.0f))));
+    return Localized("Hud Metres Away", FormatText("{0:00}", std::lround(std::max(metres, 0.0f))));
 }
 
 void ChallengeTargetUiItem::Init(const ChallengeVfxTargetCreatedArgs& args) {
