@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "apps/register_game.h"
@@ -21,6 +22,7 @@
 #include "local_services/storage/database.h"
 #include "platform/audio/audio.h"
 #include "platform/backend_client/backend_client.h"
+#include "platform/base/database_check.h"
 #include "platform/base/date_time.h"
 #include "platform/base/files.h"
 #include "platform/base/preferences.h"
@@ -62,15 +64,31 @@ void KeepLargeBlocksApart() {
 /// player who has played would sign in to a refusal on the screen of a new one.
 constexpr std::uintmax_t StartBytes = 512 << 10;
 
-/// Refuses a start that has less room on the disk than it takes, as any start that meets a full disk is.
-void RequireRoomToStart(const std::filesystem::path& folder) {
+/// The room that the disk has left, where it is less than a start takes with `extraBytes` more. A filesystem that says
+/// nothing of its room is left to the writes themselves.
+std::optional<std::uintmax_t> WantOfRoomToStart(const std::filesystem::path& folder, std::uintmax_t extraBytes) {
     std::error_code error;
     const std::filesystem::space_info space = std::filesystem::space(folder, error);
-    // A filesystem that says nothing of its room is left to the writes themselves.
-    if (error || space.available >= StartBytes) return;
+    if (error || space.available >= StartBytes + extraBytes) return std::nullopt;
+    return space.available;
+}
+
+/// Refuses a start that has less room on the disk than it takes, as any start that meets a full disk is.
+void RequireRoomToStart(const std::filesystem::path& folder, std::uintmax_t extraBytes = 0) {
+    const std::optional<std::uintmax_t> available = WantOfRoomToStart(folder, extraBytes);
+    if (!available) return;
     throw std::system_error(
         std::make_error_code(std::errc::no_space_on_device),
-        fmt::format("{} KiB are free, and a start takes {} KiB", space.available >> 10, StartBytes >> 10));
+        fmt::format("{} KiB are free, and a start takes {} KiB", *available >> 10, (StartBytes + extraBytes) >> 10));
+}
+
+/// What setting the damaged log of the preferences in `file` aside takes on the disk at most, while it is set aside: a
+/// copy of the whole log beside the part of it kept in its place. Nothing where it is whole.
+std::uintmax_t RoomToSetAside(const std::filesystem::path& file) {
+    if (!DatabaseDamage(file)) return 0;
+    std::error_code unknown;
+    const std::uintmax_t logBytes = std::filesystem::file_size(file.string() + "-wal", unknown);
+    return unknown ? 0 : 2 * logBytes;
 }
 
 /// Whether the start failed because the disk had no room for the game's data.
@@ -150,9 +168,15 @@ void GameHost::OpenWindow() {
 const char* GameHost::OpenData() {
     try {
         // Before the room is measured, so that a refusal is in the language that the player chose, where they can
-        // be read.
-        const bool isPreferencesLogKept = Preferences::Open(Files::DataFolder() / "preferences.db").has_value();
-        RequireRoomToStart(Files::DataFolder());
+        // be read. A start without room to set a damaged log aside and then go on is refused, and leaves the log as
+        // it is, so that the start that goes on sets it aside and tells the player.
+        const std::filesystem::path preferences = Files::DataFolder() / "preferences.db";
+        const std::uintmax_t setAsideBytes = RoomToSetAside(preferences);
+        const bool hasRoom = !WantOfRoomToStart(Files::DataFolder(), setAsideBytes);
+        const bool isPreferencesLogKept = Preferences::Open(preferences, hasRoom ? Preferences::Damaged::SetAside
+                                                                                 : Preferences::Damaged::LeaveForLater)
+                                              .has_value();
+        RequireRoomToStart(Files::DataFolder(), hasRoom ? 0 : setAsideBytes);
         ConnectToServices();
         // Told once, whichever of the phone's stores had its log damaged.
         auto& notices = Asset<StartNoticesData>()->messageKeys;

@@ -18,6 +18,7 @@
 #include "platform/localization/localization.h"
 #include "support/game_fixture.h"
 #include "support/http_from.h"
+#include "support/small_disk.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -272,26 +273,49 @@ TEST(PowerCutOfThePhone, WhatTheGameHoldsToSendAgainIsThereAfterACutBesideTheSet
     EXPECT_EQ(Kept(crashed.Path() / "preferences.db", "Language"), "ar") << "saved before the cut";
 }
 
-TEST(PowerCutOfThePhone, ALogOfPreferencesDamagedBeforeALaterChangeIsSetAsideWholeAndWhatCameBeforeIsKept) {
-    TemporaryFolder running, crashed;
+/// A frame of the preferences' log: its header and a page.
+constexpr std::size_t Frame = 24 + 4096;
+
+/// Garbles bytes of the page of the log's frame `number` (1 the first), as a disk that lost them since; returns the
+/// log.
+std::string DamageFrame(const std::filesystem::path& log, std::size_t number) {
+    std::string damaged = *Files::Read(log);
+    const std::size_t page = 32 + (number - 1) * Frame + 24;
+    EXPECT_GT(damaged.size(), page + Frame) << "a whole frame after it";
+    for (std::size_t at = page + 100; at < std::min(page + 200, damaged.size()); ++at) damaged[at] ^= 0x5a;
+    Files::WriteAtomically(log, damaged);
+    return damaged;
+}
+
+/// Leaves in `copy` the game's preferences as a cut left them, with 20 changes of value each held on the phone and a
+/// log that the disk has damaged since at its fifth frame, with later changes whole after it; returns that log.
+std::string DamagedPreferences(const std::filesystem::path& copy) {
+    TemporaryFolder running;
     PowerCutDisk disk;
-    const std::filesystem::path file = running.Path() / "preferences.db", copy = crashed.Path() / "preferences.db";
-    Preferences::Open(file);
-    for (int held = 0; held < 20; ++held) ASSERT_TRUE(Preferences::Apply({{fmt::format("held {}", held), "kept"}}));
-    disk.CopyAfterACut(running.Path(), crashed.Path(), PowerCutDisk::NoneReached);
+    Preferences::Open(running.Path() / "preferences.db");
+    for (int held = 0; held < 20; ++held) EXPECT_TRUE(Preferences::Apply({{fmt::format("held {}", held), "kept"}}));
+    disk.CopyAfterACut(running.Path(), copy.parent_path(), PowerCutDisk::NoneReached);
     Preferences::Close();
-    // The disk has lost bytes of the log's fifth frame since, with later changes whole after it.
-    constexpr std::size_t Frame = 24 + 4096, Fifth = 32 + 4 * Frame;
-    std::string damaged = *Files::Read(copy.string() + "-wal");
-    ASSERT_GT(damaged.size(), Fifth + 10 * Frame);
-    for (std::size_t at = Fifth + 24 + 100; at < Fifth + 24 + 200; ++at) damaged[at] ^= 0x5a;
-    Files::WriteAtomically(copy.string() + "-wal", damaged);
+    return DamageFrame(copy.string() + "-wal", 5);
+}
+
+/// How many of the changes that `DamagedPreferences` made the store holds, from the first, up to the first missing.
+int HeldBefore() {
+    int before = 0;
+    while (before < 20 && Preferences::GetString(fmt::format("held {}", before)) == "kept") ++before;
+    return before;
+}
+
+TEST(PowerCutOfThePhone, ALogOfPreferencesDamagedBeforeALaterChangeIsSetAsideWholeAndWhatCameBeforeIsKept) {
+    TemporaryFolder crashed;
+    const std::filesystem::path copy = crashed.Path() / "preferences.db";
+    constexpr std::size_t Fifth = 32 + 4 * Frame;
+    const std::string damaged = DamagedPreferences(copy);
 
     const std::optional<KeptLog> kept = Preferences::Open(copy);
     // The game goes on writing: what came after the damage is still there for whoever would mend it.
     Preferences::SetString("Language", "ar");
-    int before = 0;
-    while (before < 20 && Preferences::GetString(fmt::format("held {}", before)) == "kept") ++before;
+    const int before = HeldBefore();
     Preferences::Close();
     EXPECT_TRUE(before > 0 && before < 20) << before;
     EXPECT_TRUE(Files::Read(copy.string() + "-wal.damaged") == damaged) << "set aside whole";
@@ -300,6 +324,103 @@ TEST(PowerCutOfThePhone, ALogOfPreferencesDamagedBeforeALaterChangeIsSetAsideWho
     EXPECT_EQ(kept->keptBytes, Fifth);
     EXPECT_FALSE(Preferences::Open(copy)) << "told once";
     Preferences::Close();
+}
+
+TEST(PowerCutOfThePhone, SettingsSetAloneAreKeptThroughAnOrdinaryCutWhichStartsSilentlyWhereDamageBehindOneIsTold) {
+    TemporaryFolder running;
+    PowerCutDisk disk;
+    Preferences::Open(running.Path() / "preferences.db");
+    constexpr int Settings = 6;
+    for (int set = 0; set < Settings; ++set) Preferences::SetString(fmt::format("setting {}", set), "set");
+    // The control's copy: the disk as it was before the cut.
+    TemporaryFolder flushed;
+    disk.CopyAfterACut(running.Path(), flushed.Path(), PowerCutDisk::NoneReached);
+    // The power goes as the next setting is written: the disk holds any part of it, in any order.
+    disk.CutFlushes();
+    Preferences::SetString("setting torn", "set");
+    const auto ofTheLog = [](auto keeps) -> PowerCutDisk::Reached {
+        return [keeps](const std::string& file, std::size_t write, std::size_t writes) {
+            return file == "preferences.db-wal" && keeps(write, writes);
+        };
+    };
+    const std::vector<Cut> cuts = {
+        {"nothing of it", PowerCutDisk::NoneReached},
+        {"its page torn off", ofTheLog([](std::size_t write, std::size_t writes) { return write + 1 < writes; })},
+        {"its frame's header lost, its page whole",
+         ofTheLog([](std::size_t write, std::size_t) { return write != 0; })},
+    };
+    // Each copied before any is opened, since opening one closes the store that is writing.
+    std::vector<TemporaryFolder> crashed(cuts.size());
+    for (std::size_t cut = 0; cut < cuts.size(); ++cut)
+        disk.CopyAfterACut(running.Path(), crashed[cut].Path(), cuts[cut].reached);
+    Preferences::Close();
+    const auto settingsKept = [] {
+        int kept = 0;
+        while (kept < Settings && Preferences::GetString(fmt::format("setting {}", kept)) == "set") ++kept;
+        return kept;
+    };
+    for (std::size_t cut = 0; cut < cuts.size(); ++cut) {
+        SCOPED_TRACE(cuts[cut].name);
+        const std::optional<KeptLog> kept = Preferences::Open(crashed[cut].Path() / "preferences.db");
+        EXPECT_FALSE(kept) << "the player is told that his saved progress was damaged";
+        EXPECT_EQ(settingsKept(), Settings);
+        Preferences::Close();
+    }
+
+    // The control: where the disk has since lost bytes of a setting that was flushed, with later ones whole after it,
+    // the log is set aside and the player told.
+    const std::filesystem::path copy = flushed.Path() / "preferences.db";
+    const std::string damaged = DamageFrame(copy.string() + "-wal", 4);
+    const std::optional<KeptLog> kept = Preferences::Open(copy);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->keptBytes, 32 + 3 * Frame);
+    const int before = settingsKept();
+    EXPECT_TRUE(before > 0 && before < Settings) << before;
+    Preferences::Close();
+    EXPECT_TRUE(Files::Read(copy.string() + "-wal.damaged") == damaged) << "set aside whole";
+}
+
+TEST(PowerCutOfThePhone, ADamagedLogThatAStartCannotSetAsideIsLeftAsItIsAndToldByTheStartThatSetsItAside) {
+    TemporaryFolder folder;
+    Testing::SmallDisk phone{4 << 20, folder.Path() / "phone"};
+    if (!phone.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    const std::filesystem::path copy = phone.Path() / "preferences.db";
+    const std::string log = copy.string() + "-wal";
+    const std::string damaged = DamagedPreferences(copy);
+    const std::optional<std::string> database = Files::Read(copy);
+    const auto leftAsItIs = [&] {
+        EXPECT_TRUE(Files::Read(log) == damaged && Files::Read(copy) == database);
+        EXPECT_FALSE(std::filesystem::exists(log + ".damaged"));
+    };
+
+    // A start that the phone's room refuses reads what it can and leaves the rest to the start that goes on.
+    EXPECT_FALSE(Preferences::Open(copy, Preferences::Damaged::LeaveForLater));
+    const int before = HeldBefore();
+    EXPECT_TRUE(before > 0 && before < 20) << before;
+    Preferences::SetString("Language", "ar");
+    EXPECT_FALSE(Preferences::Apply({{"Progress Held", "[3]"}})) << "a record of play that would not be kept";
+    Preferences::Close();
+    leftAsItIs();
+
+    // A phone with no room for the copy of the log: the start is refused for want of room.
+    phone.FillUpTo(16 << 10);
+    try {
+        Preferences::Open(copy);
+        ADD_FAILURE() << "a damaged log that could not be set aside was opened as if whole";
+    } catch (const std::system_error& refusal) {
+        EXPECT_EQ(refusal.code(), std::errc::no_space_on_device) << refusal.what();
+    }
+    EXPECT_EQ(HeldBefore(), before) << "what came before the damage is read, for the refusal's language";
+    Preferences::Close();
+    phone.Empty();
+    leftAsItIs();
+
+    // The start that has room sets the log aside, and tells the player.
+    const std::optional<KeptLog> kept = Preferences::Open(copy);
+    EXPECT_EQ(HeldBefore(), before);
+    Preferences::Close();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(Files::Read(kept->setAside) == damaged);
 }
 
 /// The game on a phone whose power a test can cut.

@@ -28,9 +28,8 @@ struct Store {
     std::recursive_mutex mutex;
     std::map<std::string, Value, std::less<>> values;
     Database database{nullptr, sqlite3_close};
-    /// Whether each change is flushed to the disk before it returns, as a server's store does; otherwise only those
-    /// that `Apply` makes are.
-    bool isFlushingEach = false;
+    /// Whether the file was left as it is for a later start, so that changes are kept in memory only.
+    bool isFileLeft = false;
     /// Keys whose value in memory the file lacks, since the file refused it (its disk full, say): each later write
     /// and each `Save` tries them again, so that nothing set in this run is lost once there is room.
     std::set<std::string, std::less<>> unsaved;
@@ -44,9 +43,9 @@ Store& TheStore() {
     return *store;
 }
 
-Statement Prepare(const char* sql) {
+Statement Prepare(sqlite3* database, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(TheStore().database.get(), sql, -1, &statement, nullptr);
+    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
     return {statement, sqlite3_finalize};
 }
 
@@ -60,7 +59,7 @@ bool Execute(const char* sql, std::string_view key = {}, const Value* value = nu
     Store& store = TheStore();
     sqlite3* database = store.database.get();
     if (!database) return true;
-    const Statement statement = Prepare(sql);
+    const Statement statement = Prepare(database, sql);
     if (sqlite3_bind_parameter_count(statement.get()) > 0) BindText(statement.get(), 1, key);
     if (const auto* number = std::get_if<int64_t>(value)) sqlite3_bind_int64(statement.get(), 2, *number);
     if (const auto* real = std::get_if<double>(value)) sqlite3_bind_double(statement.get(), 2, *real);
@@ -127,6 +126,17 @@ Value ColumnValue(sqlite3_stmt* row, int column) {
     }
 }
 
+/// Reads every value of the file into the store. Returns SQLite's result code.
+int ReadValues(sqlite3* database) {
+    const Statement rows = Prepare(database, "SELECT key, value FROM preferences");
+    if (!rows) return SQLITE_CORRUPT;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        TheStore().values[ColumnText(rows.get(), 0)] = ColumnValue(rows.get(), 1);
+    }
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
 /// Returns SQLite's result code.
 int Load(const std::filesystem::path& file) {
     Store& store = TheStore();
@@ -139,18 +149,43 @@ int Load(const std::filesystem::path& file) {
     std::error_code ignored;
     permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
     sqlite3_busy_timeout(database, BusyTimeoutMs);
-    int result = sqlite3_exec(database,
-                              "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                              "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value) WITHOUT ROWID",
-                              nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK) return result;
+    // Every commit is flushed before it returns, a setting's too: a power cut then tears at most the last one, as
+    // the check of the log at the next start takes it, and whatever else it finds broken is damage that the player is
+    // told of. A setting is changed seldom in play (a few times a minute), so a flush each costs next to nothing.
+    const int result =
+        sqlite3_exec(database,
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                     "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr);
+    return result == SQLITE_OK ? ReadValues(database) : result;
+}
 
-    const Statement rows = Prepare("SELECT key, value FROM preferences");
-    if (!rows) return SQLITE_CORRUPT;
-    while ((result = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        store.values[ColumnText(rows.get(), 0)] = ColumnValue(rows.get(), 1);
+/// Reads what the file holds before its damage and leaves the file and its log as they are: from then on the store
+/// keeps its changes in memory only, and `Apply` refuses them.
+void LoadLeavingAsItIs(const std::filesystem::path& file) {
+    Store& store = TheStore();
+    store.isFileLeft = true;
+    sqlite3* opened = nullptr;
+    int result = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const Database database(opened, sqlite3_close);
+    if (result == SQLITE_OK) {
+        // The last connection to close would otherwise write the log back into the file, and remove it with what
+        // came after its damage.
+        sqlite3_db_config(opened, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(opened, BusyTimeoutMs);
+        result = ReadValues(opened);
     }
-    return result == SQLITE_DONE ? SQLITE_OK : result;
+    if (result != SQLITE_OK) {
+        store.values.clear();
+        Log::Error("Cannot read {} ({}). The game starts with default settings.", file.string(),
+                   sqlite3_errstr(result));
+    }
+}
+
+/// Whether the fault is for want of room on the disk.
+bool IsForWantOfRoom(const std::exception& fault) {
+    const auto* system = dynamic_cast<const std::system_error*>(&fault);
+    return system && Files::IsForWantOfRoom(system->code());
 }
 
 void SetAside(const std::string& file) {
@@ -194,11 +229,7 @@ std::optional<KeptLog> Open(const std::filesystem::path& file, Damaged damaged) 
         // Looked at before Load, which sets the file up and so writes to it.
         if (std::optional<std::string> refusal = DatabaseDamage(file)) throw std::runtime_error(std::move(*refusal));
         // What a server acknowledges is on the disk before it answers, so that a power cut loses none of it.
-        int result = Load(file);
-        if (result == SQLITE_OK)
-            result = sqlite3_exec(TheStore().database.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-        TheStore().isFlushingEach = result == SQLITE_OK;
-        if (result != SQLITE_OK) {
+        if (const int result = Load(file); result != SQLITE_OK) {
             const int cause = TheStore().database ? sqlite3_system_errno(TheStore().database.get()) : 0;
             Close();
             const std::string refusal = fmt::format("Cannot open {} ({})", file.string(), sqlite3_errstr(result));
@@ -211,13 +242,29 @@ std::optional<KeptLog> Open(const std::filesystem::path& file, Damaged damaged) 
         }
         return std::nullopt;
     }
+    if (damaged == Damaged::LeaveForLater && DatabaseDamage(file)) {
+        Log::Error(
+            "The preferences in {} are damaged. They are left as they are for the next start, and until then no "
+            "change of them is kept.",
+            file.string());
+        LoadLeavingAsItIs(file);
+        return std::nullopt;
+    }
     // The store would read a damaged log up to its damage and then write over the rest, so that the changes after it
     // were lost for good: the whole log is set aside first, and what came before the damage kept in its place.
     std::optional<KeptLog> kept;
     try {
-        kept = KeepLogBeforeDamage(file);
+        if (damaged == Damaged::SetAside) kept = KeepLogBeforeDamage(file);
     } catch (const std::exception& error) {
-        Log::Error("The log of {} is damaged and cannot be set aside: {}", file.string(), error.what());
+        // Opened as it is, the store would write over what came after the damage; and a start that set nothing aside
+        // has nothing to tell: the next one sets it aside, and tells the player.
+        Log::Error(
+            "The log of {} is damaged and cannot be set aside ({}). It is left as it is for the next start, and "
+            "until then no change of the preferences is kept.",
+            file.string(), error.what());
+        LoadLeavingAsItIs(file);
+        if (IsForWantOfRoom(error)) throw;
+        return std::nullopt;
     }
     if (kept)
         Log::Error(
@@ -240,7 +287,7 @@ void Close() {
     const std::lock_guard lock(TheStore().mutex);
     TheStore().database.reset();
     TheStore().values.clear();
-    TheStore().isFlushingEach = false;
+    TheStore().isFileLeft = false;
     TheStore().unsaved.clear();
     TheStore().isRefusing = false;
 }
@@ -286,17 +333,10 @@ void SetBool(std::string_view key, bool value) {
 bool Apply(const std::vector<Change>& changes) {
     Store& store = TheStore();
     const std::lock_guard lock(store.mutex);
+    // What is written together is of value, such as a record held on the phone to be sent again: it is not taken
+    // where it would not be kept.
+    if (store.isFileLeft) return false;
     if (store.database) {
-        // What is written together is of value, such as a record held on the phone to be sent again: its commit is
-        // flushed, where a setting's may wait for the next checkpoint and a power cut before it loses it. The level
-        // holds for a whole transaction, so it is set outside one.
-        if (!store.isFlushingEach) Execute("PRAGMA synchronous = FULL");
-        const struct Level {
-            bool isFlushingEach;
-            ~Level() {
-                if (!isFlushingEach) Execute("PRAGMA synchronous = NORMAL");
-            }
-        } restore{store.isFlushingEach};
         bool isWritten = Execute("BEGIN IMMEDIATE");
         for (const Change& change : changes) {
             if (!isWritten) break;

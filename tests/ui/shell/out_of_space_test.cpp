@@ -7,6 +7,7 @@
 #include "backend/data/backend_events.h"
 #include "car/garage/data/car_configuration.h"
 #include "car/garage/data/car_data_assets.h"
+#include "driver/driver.h"
 #include "gameplay/career/data/career_data.h"
 #include "local_services/service_host.h"
 #include "platform/base/files.h"
@@ -307,6 +308,27 @@ TEST_F(PhoneFullTest, AGameThatCannotDrawSaysThatThePhoneIsFullAndStartsOnceTher
     }
     disk.Empty();
     Play("include steps/sign_in.scenario\nwait view HomeView");
+}
+
+TEST_F(PhoneFullTest, DamagedSettingsThatAStartOnAFullPhoneMeetsAreToldAtTheFirstStartThatGoesOn) {
+    if (!disk.IsMounted()) GTEST_SKIP() << Testing::SmallDisk::NotMounted;
+    options.dataFolder = disk.Path();
+    // The log of a second start, which writes little.
+    Play("include steps/sign_in.scenario\nwait view HomeView");
+    Restart();
+    Play("wait view HomeView\nplay career Drifter\nwait 2\nserver cut damaged preferences");
+    Stop();
+    Testing::LeaveWhatThePowerCutLeft(disk.Path());
+    // Room for the log to be set aside, though not for a start; and then not even for that.
+    for (const std::uint64_t left : {std::uint64_t{500} << 10, std::uint64_t{60} << 10}) {
+        disk.FillUpTo(left);
+        EXPECT_THROW(Play("wait 0.1"), std::runtime_error) << "a full phone started";
+        EXPECT_FALSE(std::filesystem::exists(disk.Path() / "preferences.db-wal.damaged"))
+            << "set aside by a start that could tell nobody, with " << left << " bytes free";
+        disk.Empty();
+    }
+    Play(fmt::format("wait text \"{}\"", Localized("Saved Progress Damaged")));
+    EXPECT_TRUE(std::filesystem::exists(disk.Path() / "preferences.db-wal.damaged"));
 }
 
 /// A phone with 1 MiB left, whose services hold back their reserve for what the player buys.
