@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <thread>
 
 #include "economy/data/reward_event_data.h"
@@ -105,6 +106,82 @@ TEST_F(SeasonFunctions, TheSpinsOfADayTalliedOnAClockAheadAreTodaysOnTheRightClo
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_EQ(Spin().errorCode, Code::Success);
     EXPECT_EQ(Spent(Constant::CoinItemId), before);
+}
+
+// A ring of fresh accounts spun the wheel while the services' clock jumped a day ahead and back again and again, as a
+// machine's does that two time servers set in turn: each jump ahead was a new day with its free spin, and each paid
+// its prize whole outside the back-end's bounds. The free spins of an account now pay no more at once than two days'
+// of them, as an honest player's across midnight, the rest waits for a sign-in with room, and a ticket's spin, the
+// player's own, pays whole.
+TEST_F(SeasonFunctions, FreeSpinsOnAClockThatJumpsADayToAndFroPayTwoDaysOfThemAndTheRestWaitsForRoom) {
+    // One spin a day, free, on a wheel that always lands on its 300 coins: two days of free spins pay 600 at most.
+    services.Backend().PatchTitleData(Constant::TitleSpinWheelData,
+                                      {{"maxSpinPerDay", 1},
+                                       {"spins", {{{"currencyItemId", Constant::CoinItemId}, {"currencyValue", 0}}}},
+                                       {"weights", {0, 0, 0, 0, 0, 1, 0}}},
+                                      false);
+    constexpr int Prize = 300, Jumps = 6;
+    const auto spin = [](TestPlayer& who) {
+        return who.Send(ExecuteFunctionRequest{Constant::FunctionSpinWheel, Json::object()}).FunctionResult;
+    };
+    const auto code = [](const Json& answer) { return FromJsonTree<SpinWheelResult>(answer).errorCode; };
+    const auto coins = [](const Json& answer, const char* member) {
+        int amount = 0;
+        for (const InventoryItem& item : FromJsonTree<std::vector<InventoryItem>>(answer.value(member, Json::array())))
+            amount += item.Id == Constant::CoinItemId ? item.Amount.value_or(0) : 0;
+        return amount;
+    };
+
+    // The honest control: a free spin each day, two of them a minute apart across midnight, each paid whole.
+    Clock::Hold(Clock::UtcNow().Date().AddDays(1).AddMinutes(-1));
+    for (const TimeSpan wait :
+         {TimeSpan::Zero(), TimeSpan::FromMinutes(2), TimeSpan::FromDays(1), TimeSpan::FromDays(1)}) {
+        Clock::Advance(wait);
+        const int before = Held(Constant::CoinItemId);
+        const Json answer = spin(player);
+        ASSERT_EQ(code(answer), Code::Success) << answer.dump();
+        EXPECT_FALSE(answer.contains("heldItems")) << answer.dump();
+        EXPECT_EQ(Held(Constant::CoinItemId) - before, Prize);
+    }
+
+    const DateTime rightNow = Clock::UtcNow().AddHours(2);
+    std::deque<TestPlayer> ring;
+    std::vector<int> before;
+    for (int account = 0; account < 3; ++account) {
+        Clock::Hold(rightNow);
+        TestPlayer& fresh = ring.emplace_back(services);
+        before.push_back(fresh.Amount(Constant::CoinItemId));
+        EXPECT_EQ(coins(spin(fresh), "grantedItems"), Prize);
+        for (int jump = 1; jump <= Jumps; ++jump) {
+            Clock::Hold(rightNow.AddDays(1).AddMinutes(2 * jump - 1));
+            const Json ahead = spin(fresh);
+            ASSERT_EQ(code(ahead), Code::Success) << jump << ahead.dump();
+            // The first two days' free spins pay whole, whatever the clock did between them.
+            EXPECT_EQ(coins(ahead, "grantedItems"), jump <= 2 ? Prize : 0) << jump;
+            EXPECT_EQ(coins(ahead, "heldItems"), jump <= 2 ? 0 : Prize) << jump;
+            Clock::Hold(rightNow.AddMinutes(2 * jump));
+            EXPECT_EQ(code(spin(fresh)), Code::NotValidArgumentParameter) << "the day's spin is spent";
+        }
+        EXPECT_EQ(fresh.Amount(Constant::CoinItemId) - before.back(), 3 * Prize) << "of seven free spins";
+        fresh.Arrange([](LocalServices::Player& account) { account.Grant("spin-ticket", 1); });
+        const Json ticket = spin(fresh);
+        EXPECT_EQ(coins(ticket, "grantedItems"), Prize) << ticket.dump();
+        EXPECT_FALSE(ticket.contains("heldItems")) << ticket.dump();
+    }
+
+    // Back on the right clock, a sign-in pays what is owed as far as the bound has room: the window begun on the clock
+    // ahead is over, and the next comes a day later.
+    constexpr int Paid = 3 * Prize, Ticket = Prize, Owed = (1 + Jumps) * Prize - Paid;
+    Clock::Hold(rightNow.AddMinutes(30));
+    for (size_t account = 0; account < ring.size(); ++account) {
+        ring[account].SignInAgain();
+        EXPECT_EQ(ring[account].Amount(Constant::CoinItemId) - before[account], Paid + Ticket + 2 * Prize);
+    }
+    Clock::Advance(TimeSpan::FromDays(1) + TimeSpan::FromMinutes(1));
+    for (size_t account = 0; account < ring.size(); ++account) {
+        ring[account].SignInAgain();
+        EXPECT_EQ(ring[account].Amount(Constant::CoinItemId) - before[account], Paid + Ticket + Owed);
+    }
 }
 
 TEST_F(SeasonFunctions, ConcurrentSpinsEachPayOnceAndStopAtTheDaysMaximum) {

@@ -16,6 +16,16 @@ DEFINE_JSON(GrantEventRewardsResult, (BackendCommonFunctionResult), (InventoryIt
 DEFINE_JSON(SpinPrice, (), (currencyItemId, currencyValue));
 DEFINE_JSON(SpinWheelTitleData, (), (maxSpinPerDay, items, spins));
 
+bool SpinWheelTitleData::IsFreeSpin(int spin) const {
+    return spin >= std::ssize(spins) || spins[spin].currencyValue < 1;
+}
+
+int SpinWheelTitleData::FreeSpinsADay() const {
+    int free = 0;
+    for (int spin = 0; spin < maxSpinPerDay; ++spin) free += IsFreeSpin(spin) ? 1 : 0;
+    return free;
+}
+
 bool MysteriousFalconData::CheckForLostProgress() const {
     return Value().playerMysteriousFalconData.lostProgess;
 }

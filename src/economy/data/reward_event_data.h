@@ -120,6 +120,12 @@ struct SpinWheelTitleData {
     std::vector<std::string> items;
     /// The price of the day's first spin, its second, and so on.
     std::vector<SpinPrice> spins;
+
+    /// Whether the day's spin of that index (from 0) costs nothing: its step is priced below 1, or lies past the
+    /// ladder's end. The day's maximum still holds.
+    bool IsFreeSpin(int spin) const;
+    /// How many of a day's spins without a ticket cost nothing.
+    int FreeSpinsADay() const;
 };
 DECLARE_JSON(SpinWheelTitleData);
 

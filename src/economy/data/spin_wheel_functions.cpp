@@ -5,6 +5,6 @@
 namespace NORV::Velkor {
 
 DEFINE_JSON(SpinWheelDayTally, (), (Spin, Date));
-DEFINE_JSON(SpinWheelResult, (UpdatedCurrencyResult), (RewardItemId));
+DEFINE_JSON(SpinWheelResult, (UpdatedCurrencyResult), (RewardItemId, grantedItems));
 
 }  // namespace NORV::Velkor

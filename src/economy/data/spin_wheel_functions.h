@@ -25,6 +25,9 @@ DECLARE_JSON(SpinWheelDayTally);
 struct SpinWheelResult : UpdatedCurrencyResult {
     /// The catalogue id of the drawn segment.
     std::string RewardItemId;
+    /// The stacks that the prize added now, each with the amount of this spin: a bundle's contents. What the
+    /// back-end's bounds of a free spin held back is listed in the answer's `heldItems`, and comes later.
+    std::vector<InventoryItem> grantedItems;
 };
 DECLARE_JSON(SpinWheelResult);
 

@@ -105,13 +105,14 @@ void SpinWheelManager::UpdatePlayerInventory(const SpinWheelResult& result) {
         ++wheel.currentWheelSpinCount;
     }
 
+    // What the bundle added now, as the back-end granted it: of a free spin's prize, its bounds may hold some back
+    // for later, which this inventory must not show yet.
     const CatalogItem& drawn = m_Catalog->GetCatalogItemById(result.RewardItemId);
-    if (drawn.IsBundle()) {
+    if (drawn.IsBundle() && !result.grantedItems.empty()) {
         const auto collect = [this](const std::vector<Inventory>& granted) {
             std::ranges::copy(granted, std::back_inserter(m_Data->Value().rewardedInventories));
         };
-        m_InventoryOperation->Add({{.Id = drawn.Id, .StackId = DefaultStack, .Type = drawn.Type, .Amount = 1}},
-                                  Location, {this, collect});
+        m_InventoryOperation->Add(result.grantedItems, Location, {this, collect});
     }
     // The balances are whole ones, after the prize, so they are written last: a currency inside the prize would
     // otherwise be counted twice, and one that paid for the spin would never be charged.

@@ -6,6 +6,7 @@
 #include "economy/data/daily_login_data.h"
 #include "economy/data/reward_event_data.h"
 #include "economy/data/season_pass_functions.h"
+#include "economy/data/spin_wheel_functions.h"
 #include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/career_on_boarding_data.h"
@@ -58,6 +59,12 @@ Payout Times(const Payout& unit, double times) {
     return scaled;
 }
 
+/// What `each` stop pays, at the pace of stops all day.
+EarningBound AtThePaceOfStops(const GameCareerConfig& config, const Payout& each) {
+    return {.perHour = Times(each, StopsAnHour(config)),
+            .perDay = Times(each, StopsAnHour(config) * EarningsGovernor::HoursOfPlayADay)};
+}
+
 /// An officer at his best chases one wanted drifter after another, each the moment the last is settled. An arrested
 /// drifter serves a sentence before his next chase; an officer's paid chases come at most twice in that time: two
 /// drifters of his game arrested in turn, each chased again the moment he is out of jail, with no pause between.
@@ -73,10 +80,9 @@ EarningBound ChaseBound(const TitleContent& title) {
 
 EarningBound JailingBound(const TitleContent& title) {
     const GameCareerConfig config = CareerConfigOf(title);
-    const Payout xp{{CareerUtil::KeysOf(CareerType::Police)->xpStatistic,
-                     std::max(config.policeCareer.xpMapping.ValueOr(PoliceXpActivityType::GainSendToJail, 0), 0)}};
-    return {.perHour = Times(xp, StopsAnHour(config)),
-            .perDay = Times(xp, StopsAnHour(config) * EarningsGovernor::HoursOfPlayADay)};
+    return AtThePaceOfStops(
+        config, {{CareerUtil::KeysOf(CareerType::Police)->xpStatistic,
+                  std::max(config.policeCareer.xpMapping.ValueOr(PoliceXpActivityType::GainSendToJail, 0), 0)}});
 }
 
 /// Every gain of a career's stop, once each stop: all that one stop could pay, whatever it met. Cameras, a jailing and
@@ -93,8 +99,7 @@ EarningBound StopBound(const TitleContent& title) {
         add(CareerType::Police, EnumName(activity), gain);
     for (const auto& [activity, gain] : config.drifterCareer.xpMapping)
         add(CareerType::Drifter, EnumName(activity), gain);
-    return {.perHour = Times(xp, StopsAnHour(config)),
-            .perDay = Times(xp, StopsAnHour(config) * EarningsGovernor::HoursOfPlayADay)};
+    return AtThePaceOfStops(config, xp);
 }
 
 /// Each kind of challenge is played at most the game settings' `dailyPlayLimit` times a day, and a player at his best
@@ -331,6 +336,21 @@ EarningBound PlayRoundBound(const TitleContent& title) {
     return {.perHour = hour, .perDay = Times(hour, EarningsGovernor::HoursOfPlayADay)};
 }
 
+/// The wheel's free spins of a day, each drawing whichever segment pays most of an item: a day of the wheel turns at
+/// UTC midnight, so an hour, and a day, can hold the free spins of two.
+EarningBound SpinWheelBound(const TitleContent& title) {
+    const auto wheel = FromJsonTree<SpinWheelTitleData>(title.Data(Constant::TitleSpinWheelData),
+                                                        {.onError = [](const JsonError&) {}});
+    Payout most;
+    for (const std::string& segment : wheel.items) {
+        if (!title.FindItem(segment)) continue;
+        for (const auto& [itemId, amount] : EarningsGovernor::Unpacked(title, segment))
+            most[itemId] = std::max(most.ValueOr(itemId, 0), amount);
+    }
+    const Payout twoDays = Times(most, 2.0 * wheel.FreeSpinsADay());
+    return {.perHour = twoDays, .perDay = twoDays};
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -411,6 +431,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return CarRentalBound(title);
         case Earning::PlayRound:
             return PlayRoundBound(title);
+        case Earning::SpinWheel:
+            return SpinWheelBound(title);
     }
     return {};
 }
@@ -461,6 +483,20 @@ Payout EarningsGovernor::Owed(const Realm& realm, const Player& player, Earning 
          row.Next();)
         owed[row.Text(0)] = row.Integer(1);
     return owed;
+}
+
+Payout EarningsGovernor::Unpacked(const TitleContent& title, const std::string& itemId, std::int64_t amount) {
+    Payout contents;
+    const CatalogItem& item = title.Item(itemId);
+    if (!item.IsBundle()) {
+        contents[item.Id] = amount;
+        return contents;
+    }
+    for (const ItemReference& content : item.ItemReferences) {
+        for (const auto& [innerId, innerAmount] : Unpacked(title, content.Id, amount * content.Amount.value_or(1)))
+            contents[innerId] += innerAmount;
+    }
+    return contents;
 }
 
 EarningsGovernor::OwedByWay EarningsGovernor::OwedNow(const Realm& realm, const Player& player) {

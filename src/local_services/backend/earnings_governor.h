@@ -58,7 +58,10 @@ BOOST_DEFINE_ENUM_CLASS(Earning,
                         CarRental,
                         /// The rewards of a round of play: its drifting, its time in the game, its spending and its
                         /// upgrades.
-                        PlayRound)
+                        PlayRound,
+                        /// The prizes of the wheel's free spins. A spin paid with a ticket or the ladder's currency
+                        /// is the player's own spending.
+                        SpinWheel)
 
 /// Of each item by its id, or of a statistic by its name (experience).
 using Payout = OrderedMap<std::string, std::int64_t>;
@@ -90,6 +93,8 @@ public:
     static std::vector<InventoryItem> PayOwed(const Realm& realm, Player& player);
     /// What that way owes the player now, by item.
     static Payout Owed(const Realm& realm, const Player& player, Earning way);
+    /// What granting `amount` of the item adds, item by item: a bundle's contents, its bundles unpacked in turn.
+    static Payout Unpacked(const TitleContent& title, const std::string& itemId, std::int64_t amount = 1);
 
     /// What every way owes the player now, by way and item: what `HeldSince` compares with after a call.
     using OwedByWay = std::map<std::pair<std::string, std::string>, std::int64_t>;

@@ -1,10 +1,13 @@
 // The daily prize wheel: a ticket pays for a spin, else the day's ladder of prices does, up to the day's maximum.
-// Days are UTC days. The day's tally is the server's own; the game reads a copy in its user data.
+// Days are UTC days. The day's tally is the server's own; the game reads a copy in its user data. What a free spin
+// wins is earned, and passes the bound of the wheel's free spins; a spin paid with a ticket or with currency is the
+// player's own spending, and pays its prize whole.
 
 #include <algorithm>
 
 #include "economy/data/reward_event_data.h"
 #include "economy/data/spin_wheel_functions.h"
+#include "local_services/backend/earnings_governor.h"
 #include "local_services/functions/register_functions.h"
 #include "platform/base/json_record.h"
 
@@ -53,8 +56,17 @@ void WriteTally(FunctionCall& call, const SpinWheelDayTally& tally) {
     call.player.Write(DataKind::User, Constant::UserDataSpinWheel, tally);
 }
 
-/// Charges the ladder's price of the day's next spin and counts it; false past the day's maximum.
-bool PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
+enum class LadderSpin {
+    /// Past the day's maximum: no spin.
+    Refused,
+    /// Paid at the ladder's price.
+    Priced,
+    /// One of the day's spins that cost nothing.
+    Free,
+};
+
+/// Charges the ladder's price of the day's next spin and counts it.
+LadderSpin PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
     const std::string today = call.now.ToString(Constant::SpinWheelDatePattern);
     auto tally = call.player.Read<SpinWheelDayTally>(DataKind::Server, Constant::UserDataSpinWheel);
     // A day tallied on a clock ahead of time (the services once started on a wrong clock) is today's, and is kept
@@ -65,10 +77,11 @@ bool PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
         WriteTally(call, tally);
     }
     if (tally.Date != today) tally = {.Spin = 0, .Date = today};
-    if (tally.Spin >= wheel.maxSpinPerDay) return false;
+    if (tally.Spin >= wheel.maxSpinPerDay) return LadderSpin::Refused;
 
     // A spin beyond the ladder's end costs nothing, as the game counts it.
-    if (tally.Spin < std::ssize(wheel.spins) && wheel.spins[tally.Spin].currencyValue >= 1) {
+    const bool isFree = wheel.IsFreeSpin(tally.Spin);
+    if (!isFree) {
         const SpinPrice& price = wheel.spins[tally.Spin];
         const CatalogItem* currency = call.title.FindItemOrCurrency(price.currencyItemId);
         Require(currency && currency->ContentType == Constant::CurrencyContentType, "The wheel's price is no currency");
@@ -76,7 +89,7 @@ bool PayFromLadder(FunctionCall& call, const SpinWheelTitleData& wheel) {
     }
     ++tally.Spin;
     WriteTally(call, tally);
-    return true;
+    return isFree ? LadderSpin::Free : LadderSpin::Priced;
 }
 
 SpinWheelResult SpinWheel(FunctionCall& call) {
@@ -84,16 +97,24 @@ SpinWheelResult SpinWheel(FunctionCall& call) {
     Require(!wheel.items.empty(), "The wheel has no segments");
 
     SpinWheelResult result;
-    if (const std::optional<InventoryItem> ticket = HeldTicket(call)) {
-        call.player.Take(ticket->Id, 1);
-    } else if (!PayFromLadder(call, wheel)) {
+    const std::optional<InventoryItem> ticket = HeldTicket(call);
+    if (ticket) call.player.Take(ticket->Id, 1);
+    // A ticket is the player's own, earned, bought or given: its spin is spent as a priced one is.
+    const LadderSpin spin = ticket ? LadderSpin::Priced : PayFromLadder(call, wheel);
+    if (spin == LadderSpin::Refused) {
         result.errorCode = NorvFunctionErrorCode::NotValidArgumentParameter;
         result.errorMessage = "Your Daily Max Spin Reached";
         return result;
     }
 
     result.RewardItemId = wheel.items[DrawSegment(call, wheel.items)];
-    call.player.Grant(result.RewardItemId);
+    if (spin == LadderSpin::Free) {
+        // Past the bound, the prize is owed: it comes with the next free spin or sign-in that has room for it.
+        const Payout prize = EarningsGovernor::Unpacked(call.title, result.RewardItemId);
+        result.grantedItems = EarningsGovernor::Pay(call.realm, call.player, Earning::SpinWheel, prize).granted;
+    } else {
+        result.grantedItems = call.player.Grant(result.RewardItemId);
+    }
     result.updatedCurrency = call.Balances();
     return result;
 }
