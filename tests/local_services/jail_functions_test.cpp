@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/data/inventory.h"
+#include "gameplay/career/data/career_config.h"
 #include "gameplay/career/data/career_functions.h"
 #include "gameplay/career/data/career_progression.h"
 #include "gameplay/career/data/jail_functions.h"
@@ -284,6 +285,49 @@ TEST_F(JailFunctions, MiniGameTriesCostMoreEachTimeAndAWinEndsTheSentenceOnce) {
     // Once the time is served the try is no longer sold.
     Clock::Advance(TimeSpan::FromMinutes(4));
     EXPECT_NE(PayTry(110), Code::Success);
+}
+
+// A drifter who went to jail again and again, for the penalties of games that he left while wanted, and won the lock
+// game each time at once, was paid the escape's experience every time, outside the back-end's bounds. Escapes now pay
+// no faster than the drifter could be stopped, twice in the police career's interaction cooldown, and what they earn
+// beyond that comes at a sign-in with room; the first are paid whole.
+TEST_F(JailFunctions, EscapesPayNoFasterThanTheDrifterIsStoppedAndTheRestWaitsForRoom) {
+    // An hour's cooldown: two escapes an hour, of 25 drifter experience each.
+    services.Backend().PatchTitleData(Constant::GameCareerConfig,
+                                      {{"policeCareer", {{"interactionCooldownDuration", 3600}}}}, false);
+    constexpr int Xp = 25;
+    const auto xpHeld = [](const Json& answer) {
+        int amount = 0;
+        for (const InventoryItem& item :
+             FromJsonTree<std::vector<InventoryItem>>(answer.value("heldItems", Json::array())))
+            amount += item.Amount.value_or(0);
+        return amount;
+    };
+    for (int escape = 1; escape <= 3; ++escape) {
+        drifter.Arrange([](LocalServices::Player& account) {
+            account.Write(DataKind::ReadOnly, Constant::DrifterPenaltyKey, WantedDisconnectedState{2, 0});
+        });
+        ASSERT_EQ(ArrestSelf(true).errorCode, Code::Success);
+        ASSERT_EQ(PayTry(100), Code::Success);
+        const std::vector<double> taps = PlayDealtTry(Wheel().successThreshold);
+        Clock::Advance(TimeSpan::FromSeconds(taps.back()));
+        const Json answer =
+            drifter
+                .Send(ExecuteFunctionRequest{Constant::FunctionDrifterMiniGameCompleted,
+                                             ToJsonTree(DrifterMiniGameCompletedRequest{.tapSeconds = taps})})
+                .FunctionResult;
+        const auto result = FromJsonTree<DrifterMiniGameCompletedResult>(answer);
+        ASSERT_EQ(result.errorCode, Code::Success) << result.errorMessage;
+        EXPECT_FALSE(StoredRecord()) << "every escape ends its sentence";
+        EXPECT_EQ(result.drifterXp, std::min(escape, 2) * Xp) << escape;
+        EXPECT_EQ(xpHeld(answer), escape <= 2 ? 0 : Xp) << escape;
+    }
+
+    Clock::Advance(TimeSpan::FromHours(1));
+    drifter.SignInAgain();
+    drifter.Arrange([](LocalServices::Player& account) {
+        EXPECT_EQ(account.Statistic(CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic), 3 * Xp);
+    });
 }
 
 // A sentence given while the services ran on a clock a year ahead: back on the right clock it is served from now, as

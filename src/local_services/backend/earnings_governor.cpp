@@ -351,6 +351,16 @@ EarningBound SpinWheelBound(const TitleContent& title) {
     return {.perHour = twoDays, .perDay = twoDays};
 }
 
+/// An escape ends a sentence, and a drifter is jailed no faster than he is stopped: each officer's game holds him off
+/// for the police career's interaction cooldown after a stop of him, and at most twice as many stops come in that
+/// time, from two officers taking turns with no pause between one stop and the next.
+EarningBound JailEscapeBound(const TitleContent& title) {
+    const GameCareerConfig config = CareerConfigOf(title);
+    return AtThePaceOfStops(
+        config, {{CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic,
+                  std::max(config.drifterCareer.xpMapping.ValueOr(DrifterXpActivityType::GainOpenJailDoor, 0), 0)}});
+}
+
 struct Ledger {
     DateTime hourFrom;
     std::int64_t hourPaid = 0;
@@ -433,6 +443,8 @@ EarningBound EarningsGovernor::Bound(const TitleContent& title, Earning way) {
             return PlayRoundBound(title);
         case Earning::SpinWheel:
             return SpinWheelBound(title);
+        case Earning::JailEscape:
+            return JailEscapeBound(title);
     }
     return {};
 }

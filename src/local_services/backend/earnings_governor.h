@@ -61,7 +61,9 @@ BOOST_DEFINE_ENUM_CLASS(Earning,
                         PlayRound,
                         /// The prizes of the wheel's free spins. A spin paid with a ticket or the ladder's currency
                         /// is the player's own spending.
-                        SpinWheel)
+                        SpinWheel,
+                        /// A drifter's experience for an escape from his cell, won at the jail's lock game.
+                        JailEscape)
 
 /// Of each item by its id, or of a statistic by its name (experience).
 using Payout = OrderedMap<std::string, std::int64_t>;

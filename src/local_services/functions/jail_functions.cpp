@@ -269,8 +269,12 @@ DrifterMiniGameCompletedResult CompleteMiniGame(FunctionCall& call, const Drifte
     call.player.RemoveData(DataKind::ReadOnly, Constant::ServerDataMiniGameTries);
     drifter->arrestRecord.reset();
     Store(call.player, item, drifter);
-    return {.drifterXp = AddXp(call.player, CareerType::Drifter,
-                               XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::GainOpenJailDoor))};
+    // The escape's gain is earned by play, and passes the bound of escapes; a loss of the table's is taken whole.
+    const int xp = XpOf(config.drifterCareer.xpMapping, DrifterXpActivityType::GainOpenJailDoor);
+    if (xp <= 0) return {.drifterXp = AddXp(call.player, CareerType::Drifter, xp)};
+    const char* drifterXp = CareerUtil::KeysOf(CareerType::Drifter)->xpStatistic;
+    EarningsGovernor::Pay(call.realm, call.player, Earning::JailEscape, {{drifterXp, xp}});
+    return {.drifterXp = call.player.Statistic(drifterXp)};
 }
 
 /// A seed that no game can guess before it has paid.
