@@ -127,21 +127,24 @@ void SetLocale(std::string_view locale) {
     Info().cultureName = CultureName(locale);
 }
 
-std::string UniqueId() {
-    const Files::Path file = Files::DataFolder() / "device_id";
-    std::string& unsaved = Asset<DeviceState>()->unsavedId;
+std::string KeptRandomId(const std::string& fileName, size_t byteCount, std::string& unsaved, std::string_view what) {
+    const Files::Path file = Files::DataFolder() / fileName;
     std::string id = unsaved.empty() ? Trim(Files::Read(file).value_or("")) : unsaved;
     if (!id.empty() && unsaved.empty()) return id;
-    if (id.empty()) id = Crypto::ToHex(Crypto::RandomBytes(16));
+    if (id.empty()) id = Crypto::ToHex(Crypto::RandomBytes(byteCount));
     if (const std::error_code fault = Files::TryWriteAtomically(file, id, Files::Access::OwnerOnly)) {
         if (unsaved.empty())
-            Log::Warning("The device's id holds until the game closes, for {} cannot be written: {}", file.string(),
+            Log::Warning("{} holds until the game closes, for {} cannot be written: {}", what, file.string(),
                          fault.message());
         unsaved = id;
     } else {
         unsaved.clear();
     }
     return id;
+}
+
+std::string UniqueId() {
+    return KeptRandomId("device_id", 16, Asset<DeviceState>()->unsavedId, "The device's id");
 }
 
 void SetScreenNeverSleeps(bool neverSleeps) {

@@ -44,6 +44,10 @@ void SetLocale(std::string_view locale);
 
 /// Random, and kept in the data folder, so that each running copy is a device of its own.
 std::string UniqueId();
+/// A random identifier of `byteCount` bytes, in hex, kept in `fileName` of the data folder: read where it is there,
+/// else made and written. One that the phone cannot write holds in `unsaved` until the game closes, and each later
+/// call tries to write it again; `what` names it in the log, once.
+std::string KeptRandomId(const std::string& fileName, size_t byteCount, std::string& unsaved, std::string_view what);
 
 void SetScreenNeverSleeps(bool neverSleeps);
 
