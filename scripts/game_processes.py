@@ -18,6 +18,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENARIOS = os.path.join(ROOT, "tests", "scenarios")
 # How long a line may take before it counts as not answered, in seconds.
 ANSWER_SECONDS = 240
+# The options of the services that the scenario driver starts: no tutorial, no calendar opening by itself.
+DRIVER_TITLES = [
+    "--title", 'RemoteSettings={"gameSettings": {"disableTutorial": true}}',
+    "--title", 'RemoteSettings={"gameSettings": {"disableLoginRewardsOnArrival": true}}',
+]
 
 
 def expand(path):

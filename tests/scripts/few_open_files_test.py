@@ -19,11 +19,6 @@ import game_processes as played  # noqa: E402
 
 # Room for the services' own files, but not for a player's calls beside them.
 FEW_FILES = 24
-# As the scenario driver starts its services: no tutorial, no calendar opening by itself.
-TITLE_PATCHES = [
-    'RemoteSettings={"gameSettings": {"disableTutorial": true}}',
-    'RemoteSettings={"gameSettings": {"disableLoginRewardsOnArrival": true}}',
-]
 BUSY = "The services are busy"
 
 
@@ -32,9 +27,7 @@ def start(binary, work, name, files):
     folder = os.path.join(work, name)
     os.makedirs(folder)
     log_path = os.path.join(work, f"{name}.log")
-    options = []
-    for patch in TITLE_PATCHES:
-        options += ["--title", patch]
+    options = list(played.DRIVER_TITLES)
     with open(log_path, "w") as log:
         services = played.Services(binary, folder, log, *options, files=files)
     return services, log_path

@@ -20,11 +20,6 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import game_processes as played  # noqa: E402
 
 TIMEOUT_SECONDS = 5
-# As the scenario driver starts its services: no tutorial, no calendar opening by itself.
-TITLE_PATCHES = [
-    'RemoteSettings={"gameSettings": {"disableTutorial": true}}',
-    'RemoteSettings={"gameSettings": {"disableLoginRewardsOnArrival": true}}',
-]
 # The room service's quick join: the first finds no room and starts one, of which it is master.
 ROOM_QUICK_JOIN = ["wait view HomeView", "tap Start", "tap Start", "wait view GameModeSelectionView",
                    'tap "Quick Multiplayer"', "wait view MapSelectionView", "tap HighwayDefault",
@@ -50,9 +45,7 @@ def main():
     os.chdir(played.SCENARIOS)
     with tempfile.TemporaryDirectory(prefix="velkor-kill-in-play-") as work:
         logs = played.open_logs(work, ("services", "A", "B"))
-        options = ["--game-timeout", str(TIMEOUT_SECONDS)]
-        for patch in TITLE_PATCHES:
-            options += ["--title", patch]
+        options = ["--game-timeout", str(TIMEOUT_SECONDS), *played.DRIVER_TITLES]
         if on_rooms:
             options += ["--title", 'RemoteSettings={"gameSettings": {"canUseRelay": true}}']
         services = played.Services(binary, work, logs["services"], *options)
