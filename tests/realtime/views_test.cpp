@@ -191,6 +191,38 @@ TEST_F(ViewsTest, KeptCallsAreBoundedBySenderAndByGameAndAPlayersOwnStays) {
     EXPECT_LT(joiner->World().ReceivedBytes() - before, 1'300'000u);
 }
 
+// A game asks for a view's kept calls as its copy comes into sight. A player who asks for them again and again, a
+// dozen bytes each time, is sent them once in a while, and another player who comes in meanwhile gets them whole.
+TEST_F(ViewsTest, AFloodOfAsksForAViewsKeptCallsIsAnsweredOnlyOnceInAWhile) {
+    OnlinePlayer& owner = Streaming();
+    const Ref<Puppet> car = owner.Spawn();
+    constexpr size_t Calls = 40;
+    const std::string large(1200, 'x');
+    for (size_t call = 0; call < Calls; ++call) car->View().RPC("Say", RpcTarget::OthersBuffered, large);
+    owner.Settle();
+
+    OnlinePlayer& asker = Streaming();
+    const Ref<Puppet> copy = asker.CopyOf(car);
+    asker.Settle();
+    ASSERT_EQ(copy->heard.size(), Calls);
+    const RequestForBufferRpcUpdate ask{car->View().ActorId(), car->View().ViewId()};
+    const uint64_t before = asker->World().ReceivedBytes();
+    for (int count = 0; count < 300; ++count) asker->World().Send(ask);
+    asker.Settle();
+    // 14 MB, against 3.6 KB of asks.
+    EXPECT_EQ(copy->heard.size(), Calls);
+    EXPECT_LT(asker->World().ReceivedBytes() - before, Calls * large.size());
+
+    OnlinePlayer& latecomer = Streaming();
+    const Ref<Puppet> lateCopy = latecomer.CopyOf(car);
+    latecomer.Settle();
+    EXPECT_EQ(lateCopy->heard.size(), Calls);
+    Skip(5);
+    asker->World().Send(ask);
+    asker.Settle();
+    EXPECT_EQ(copy->heard.size(), 2 * Calls);
+}
+
 TEST_F(ViewsTest, CallsOnASceneViewReachEverybody) {
     OnlinePlayer* players[] = {&Streaming(), &Streaming()};
     std::vector<Ref<Puppet>> boards;

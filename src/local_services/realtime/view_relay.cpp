@@ -39,6 +39,9 @@ constexpr Vector3 MadeAt{-1, 0, 0};
 constexpr double AnywhereMetres = 10'000;
 /// The most players whose trails a game keeps after they left; the oldest go first.
 constexpr size_t MostLeftPlayers = 1024;
+/// A player's game asks for a view's kept calls as its copy of the view comes into sight, and hears each later one as
+/// it is made: asked for again within this time, they are not sent again.
+constexpr double ReplaySeconds = 5;
 
 /// The templates of a player's own car and character, by their places in the game's table of templates.
 struct OwnTemplates {
@@ -484,9 +487,18 @@ void ViewRelay::DropBiggestSendersOldestCall() {
 }
 
 void ViewRelay::OnBufferRequest(Connection& from, const Rt::RequestForBufferRpcUpdate& request) {
+    // Each ask of a dozen bytes would have the server send a view's kept calls, up to what a joiner is sent of the
+    // whole game: asked for as fast as a game can send, they would take the server's time and link from every game.
+    std::map<std::pair<uint8_t, uint16_t>, DateTime>& replayedAt = m_Actors[from.actorId].replayedAt;
+    std::erase_if(replayedAt,
+                  [&](const auto& entry) { return m_Context.now >= entry.second.AddSeconds(ReplaySeconds); });
+    const std::pair view{request.actorId, request.viewId};
+    if (replayedAt.contains(view)) return;
     for (const Rt::CustomNetworkObjectRpc& call : m_BufferedCalls) {
         if (call.actorId != request.actorId || call.viewId != request.viewId) continue;
-        if (call.rpcTarget != RpcTarget::OthersBuffered || call.targetPlayerId != from.actorId) Deliver(from, call);
+        if (call.rpcTarget == RpcTarget::OthersBuffered && call.targetPlayerId == from.actorId) continue;
+        Deliver(from, call);
+        replayedAt.try_emplace(view, m_Context.now);
     }
 }
 

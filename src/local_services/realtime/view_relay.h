@@ -127,6 +127,8 @@ private:
         std::optional<DateTime> heardAt;
         /// His trusted positions of the last `RecentSeconds`, oldest first.
         std::deque<Recent> recent;
+        /// When he was last sent the kept calls of a view that he asked for, by the view's actor and id.
+        std::map<std::pair<uint8_t, uint16_t>, DateTime> replayedAt;
     };
 
     /// A view that one receiver can see.
