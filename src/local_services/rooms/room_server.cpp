@@ -233,6 +233,11 @@ void RoomServer::Handle(Client& client, const Json& request) {
         if (RoomOf(client))
             return Fail(client, op == "CreateRoom" ? "CreateRoomFailed" : "JoinRoomFailed", Code::AlreadyInRoom,
                         "Already in a room");
+        // Each entry reaches every member of the room, and so does the leaving after it: one player's flood of joins
+        // and leaves would reach them all.
+        if (op != "Rejoin" && m_Entries.WaitSeconds(client.nickname, m_Now) > 0)
+            return Fail(client, op == "CreateRoom" ? "CreateRoomFailed" : "JoinRoomFailed", Code::NotAllowed,
+                        "You are joining rooms too fast");
         if (op == "CreateRoom") {
             if (Room* room = Create(client, request, "CreateRoomFailed")) Enter(client, *room);
             return;
@@ -521,6 +526,7 @@ void RoomServer::Enter(Client& client, Room& room) {
                       .joined = Clock::Elapsed()};
         room.members.push_back(std::move(joined));
         member = &room.members.back();
+        m_Entries.Take(client.nickname, m_Now);
         if (m_Settings.recordWhereabouts) m_Settings.recordWhereabouts(member->nickname, room.region, room.name, true);
         client.room = room.key;
         client.actor = member->actor;

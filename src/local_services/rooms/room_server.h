@@ -89,6 +89,9 @@ struct RoomServiceSettings {
     /// Likewise for the statuses that each player's followers hear: beyond the pace only his latest goes, when it
     /// allows. A game sets one as it comes and as it goes in and out of a game.
     RateLimit statusRate{.burst = 10, .perSecond = 1};
+    /// The pace of each player's entries into rooms, by a join or by making one: each reaches every member of the
+    /// room, as does his leaving. One beyond it is refused; coming back to his place by its token is not paced.
+    RateLimit entryRate{.burst = 10, .perSecond = 1};
     /// The player id that a ticket proves, or nothing. When empty, nobody connects.
     std::function<std::optional<std::string>(const std::string& ticket)> checkTicket;
     /// Owes a challenge's winner its rewards, for a win that the room's own record vouches for; may be empty.
@@ -402,6 +405,7 @@ private:
     RateLimits m_IdentityReads{m_Settings.propertyChangeRate};
     RateLimits m_Statuses{m_Settings.statusRate};
     RateLimits m_Streams{m_Settings.streamRate};
+    RateLimits m_Entries{m_Settings.entryRate};
 };
 
 }  // namespace NORV::LocalServices

@@ -892,6 +892,32 @@ TEST_F(RoomServerTest, APlayerWhoDropsAndJoinsAgainHoldsOnePlaceHoweverOftenHeDo
     EXPECT_EQ(Last(20, "JoinedRoom")["actor"], Last(19, "JoinedRoom")["actor"]);
 }
 
+// Each join and leave of a room reaches every member, and a game makes and drops the joiner's car for it.
+TEST_F(RoomServerTest, AFloodOfJoinsAndLeavesOfARoomReachesItsMembersAtAPersonsPace) {
+    Connect(1, "host");
+    Request(1, CreateRequest("Room", "", 8));
+    Connect(2, "flooder");
+    const Json join{{"op", "JoinRoom"}, {"name", "Room"}};
+    for (int round = 0; round < 100; ++round) {
+        Request(2, join);
+        Request(2, {{"op", "LeaveRoom"}});
+    }
+    EXPECT_EQ(Take(1, "PlayerJoined").size(), 10u);
+    EXPECT_EQ(Take(1, "PlayerLeft").size(), 10u);
+    EXPECT_EQ(HeardBy(2, "JoinRoomFailed", "You are joining rooms too fast"), 90);
+    // Nor does he make rooms of his own any faster.
+    Request(2, CreateRequest("Elsewhere", ""));
+    EXPECT_EQ(HeardBy(2, "CreateRoomFailed", "You are joining rooms too fast"), 1);
+
+    // Another player joins meanwhile, and the flooder once the pace allows.
+    Connect(3, "honest");
+    Request(3, join);
+    EXPECT_FALSE(Last(3, "JoinedRoom").is_null());
+    server.Update(1);
+    Request(2, join);
+    EXPECT_EQ(Take(2, "JoinedRoom").size(), 11u);
+}
+
 TEST_F(RoomServerTest, APlayersPropertiesAreBoundedAsAWholeHoweverFewAtATimeHeAddsThem) {
     TwoInRoom("host", "hoarder");
     // Thirty new keys of a hundred bytes at a time, each request well within its own bound.
