@@ -72,6 +72,16 @@ void Prisons::ReleaseServed() {
     }
 }
 
+bool Prisons::IsServing(const Connection& player) {
+    // Each read is a transaction of the back-end's. A drifter's game asks for a cell once the back-end has told it of
+    // his sentence, and again only on a refusal: a game that asks as fast as it can send reads it no more often.
+    if (!m_Context.isServingSentence) return false;
+    const std::string id(player.PlayerId());
+    const bool mayRead = m_ServingReadPace.Take(id, m_Context.Seconds());
+    if (const auto last = m_ServingReads.find(id); !mayRead && last != m_ServingReads.end()) return last->second;
+    return m_ServingReads[id] = m_Context.isServingSentence(id);
+}
+
 void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& request) {
     ReleaseServed();
     const Cell cell{request.prisonId, request.cellToOccupy};
@@ -82,8 +92,7 @@ void Prisons::OnOccupy(Connection& from, const Rt::OccupyPrisonCellRequest& requ
                           IsAtJail(from, request.prisonId);
     // A drifter goes to a cell of its own only to serve a sentence that the back-end holds: one that is free to drive
     // would keep a cell from the officers who bring their prisoners.
-    const bool isSentenced = prisonerId == from.actorId && m_Context.isServingSentence &&
-                             m_Context.isServingSentence(std::string(from.PlayerId()));
+    const bool isSentenced = prisonerId == from.actorId && IsServing(from);
     if ((!isSentenced && !isEscort) || !Exists(cell) || m_Prisoners.contains(cell)) {
         return from.Send(Rt::OccupyPrisonCellResponse{request.prisonId, Rt::NoPrisonCell});
     }
@@ -110,7 +119,10 @@ void Prisons::OnFree(Connection& from, const Rt::FreePrisonCellRequest& request)
     const bool isAllowed = taken == m_Prisoners.end() || taken->second.prisonerId == from.actorId ||
                            taken->second.byActorId == from.actorId;
     // A prisoner's game frees his cell as he gets out, by his sentence's end or by picking the lock.
-    if (taken != m_Prisoners.end() && taken->second.prisonerId == from.actorId) m_Wanted.OnServing(from);
+    if (taken != m_Prisoners.end() && taken->second.prisonerId == from.actorId) {
+        m_Wanted.OnServing(from);
+        m_ServingReads.erase(std::string(from.PlayerId()));
+    }
     if (isAllowed) m_Prisoners.erase(cell);
     from.Send(Rt::FreePrisonCellResponse{request.prisonId, isAllowed ? request.occupiedCellId : Rt::NoPrisonCell});
 }

@@ -7,6 +7,7 @@
 #include "local_services/realtime/challenge_sites.h"
 #include "local_services/realtime/connection.h"
 #include "local_services/realtime/view_relay.h"
+#include "platform/base/rate_limit.h"
 #include "realtime/data/service_records.h"
 
 namespace NORV::Velkor {
@@ -182,7 +183,10 @@ public:
           m_Plans(std::move(plans)) {}
 
     bool Receive(Connection& from, const Rt::Frame& frame);
-    void OnLeft(const Connection& player) { Release(player.actorId); }
+    void OnLeft(const Connection& player) {
+        Release(player.actorId);
+        m_ServingReads.erase(std::string(player.PlayerId()));
+    }
 
 private:
     /// Prison id, cell id.
@@ -207,6 +211,9 @@ private:
     void Release(uint8_t prisonerId);
     /// Frees the cells of prisoners whom the back-end no longer holds serving, once their stops are over.
     void ReleaseServed();
+    /// Whether the back-end holds the player to a sentence still to serve: read at the pace of `m_ServingReadPace`,
+    /// and beyond it as the back-end last said.
+    bool IsServing(const Connection& player);
 
     const ServerContext& m_Context;
     const Roster& m_Players;
@@ -215,6 +222,9 @@ private:
     WantedChase& m_Wanted;
     std::vector<PrisonPlan> m_Plans;
     std::map<Cell, Occupant> m_Prisoners;
+    /// The back-end's last word on whether each player who asked for a cell of his own serves a sentence, by his id.
+    std::map<std::string, bool, std::less<>> m_ServingReads;
+    RateLimits m_ServingReadPace{{.burst = 10, .perSecond = 1}};
 };
 
 /// A drifter breaks a camera by driving into it, and a police player mends a broken one by standing beside it: the
