@@ -2994,6 +2994,44 @@ TEST_F(GameServicesTest, ACameraBreaksOnlyByADrifterBesideItAndIsMendedOnlyByAnO
     EXPECT_THAT(witnessed(drifter), ElementsAre("GainBreakCamera"));
 }
 
+// Each blow that breaks a camera and each repair of it is kept on the back-end, in a transaction of its own, and pays
+// at most once in its career's cooldown. A pair who break and mend one camera as fast as their games can send are kept
+// once, and once more as their pace allows, while an honest break after that is kept as it comes.
+TEST_F(GameServicesTest, APairWhoBreakAndMendACameraOverAndOverAreKeptOnTheBackEndAtTheirPace) {
+    OnlinePlayer& drifter = InGame();
+    OnlinePlayer& officer = InGame("Officer", "Police");
+    ChooseCareer(drifter, Velkor::CareerType::Drifter);
+    ChooseCareer(officer, Velkor::CareerType::Police);
+    drifter.Settle();
+    const Vector3 camera = drifter.Cameras().SpeedCameraBufferElements().value().at(1).position;
+    drifter.Stream();
+    officer.Stream();
+    const Ref<Puppet> car = drifter.SpawnCar(camera + Vector3(0, 0, 40));
+    const Ref<Puppet> patrol = officer.Spawn(camera + Vector3(0, 0, 40));
+    const auto settle = [&] {
+        for (OnlinePlayer* player : {&drifter, &officer}) player->Settle();
+    };
+    Testing::RunFrames(6);
+    settle();
+    DriveTo({{car, camera + Vector3(0, 0, 2)}, {patrol, camera + Vector3(4, 0, 4)}}, settle);
+
+    for (int round = 0; round < 20; ++round) {
+        drifter.Cameras().DamageCamera(1, 100);
+        drifter.Settle();
+        officer.Cameras().RepairCamera(1);
+        officer.Settle();
+    }
+    EXPECT_EQ(log.Count("Camera 1 health updated to 0"), 2 * 20);
+    EXPECT_THAT(Witnessed(drifter), ElementsAre("GainBreakCamera"));
+    EXPECT_THAT(Witnessed(officer), ElementsAre("GainFixCamera"));
+    Skip(10);
+    Await([&] { return Witnessed(drifter).size() == 2 && Witnessed(officer).size() == 2; });
+    Skip(10);
+    drifter.Cameras().DamageCamera(1, 100);
+    Await([&] { return Witnessed(drifter).size() == 3; });
+    EXPECT_THAT(Witnessed(officer), SizeIs(2));
+}
+
 class ChallengeTest : public OnlineTest {
 protected:
     /// Each agrees to the same challenge, as the challenger's game does when it sends it and the other's when it

@@ -132,6 +132,7 @@ void GameServer::Tick(double seconds) {
     m_Session->wanted.Tick(seconds);
     m_Session->timers.Tick();
     m_Session->challenges.Tick();
+    m_Session->cameras.Tick();
     m_Session->views.SendSnapshots();
     if (m_Context.now.AddSeconds(m_Context.rules.expiryWarningSeconds) >= m_Game.expiry) AnnounceExpiry();
 }

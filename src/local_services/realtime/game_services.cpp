@@ -529,12 +529,44 @@ void SpeedCameras::SetHealth(const Connection& from, uint8_t cameraIndex, int he
     if (changed == current) return from.Send(notice);
     const bool isBroken = changed == 0, isMended = current == 0 && changed == Rt::SpeedCameraBufferElement::Intact;
     current = changed;
-    if ((isBroken || isMended) && m_Context.recordActivity)
-        m_Context.recordActivity(std::string(from.PlayerId()),
-                                 isBroken ? EnumName(Velkor::DrifterXpActivityType::GainBreakCamera)
-                                          : EnumName(Velkor::PoliceXpActivityType::GainFixCamera),
-                                 "", "");
+    if (isBroken || isMended) Record(std::string(from.PlayerId()), isBroken);
     m_Players.Broadcast(notice);
+}
+
+void SpeedCameras::Record(const std::string& playerId, bool isBreak) {
+    // A pair who break and mend a camera as fast as their games can send would have the back-end write as fast. One
+    // break or repair of a player's in the time pays all that its cooldown lets be paid, and one that comes within it
+    // is kept once that time is up, so that a payment after that has it still.
+    const auto [recorded, isFirst] = m_Recorded.try_emplace({playerId, isBreak}, Recorded{m_Context.now});
+    if (!isFirst && m_Context.now < recorded->second.at.AddSeconds(RecordSeconds)) {
+        recorded->second.isWaiting = true;
+        return;
+    }
+    recorded->second = {m_Context.now};
+    Keep(playerId, isBreak);
+}
+
+void SpeedCameras::Keep(const std::string& playerId, bool isBreak) const {
+    if (!m_Context.recordActivity) return;
+    m_Context.recordActivity(playerId,
+                             isBreak ? EnumName(Velkor::DrifterXpActivityType::GainBreakCamera)
+                                     : EnumName(Velkor::PoliceXpActivityType::GainFixCamera),
+                             "", "");
+}
+
+void SpeedCameras::Tick() {
+    for (auto recorded = m_Recorded.begin(); recorded != m_Recorded.end();) {
+        Recorded& last = recorded->second;
+        if (m_Context.now < last.at.AddSeconds(RecordSeconds)) {
+            ++recorded;
+        } else if (last.isWaiting) {
+            last = {m_Context.now};
+            Keep(recorded->first.first, recorded->first.second);
+            ++recorded;
+        } else {
+            recorded = m_Recorded.erase(recorded);
+        }
+    }
 }
 
 // Challenge slots

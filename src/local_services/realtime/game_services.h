@@ -244,6 +244,8 @@ public:
 
     void OnJoined(const Connection& player) const { player.Send(Rt::PackSpeedCameras(m_Cameras)); }
     bool Receive(Connection& from, const Rt::Frame& frame);
+    /// Keeps on the back-end what waited for its pace.
+    void Tick();
     const std::vector<Rt::SpeedCameraBufferElement>& Cameras() const { return m_Cameras; }
     /// Seconds for which the server keeps the blow of a player that broke a camera.
     static constexpr double KeptBreakSeconds = 10;
@@ -256,6 +258,19 @@ private:
     /// Whether the server last saw the player's car, or his car or character, within reach of the camera.
     bool IsWithin(const Connection& player, uint8_t cameraIndex, float reach, bool byCar = false) const;
     void SetHealth(const Connection& from, uint8_t cameraIndex, int health);
+    /// Keeps the player's break or repair on the back-end, or, within `RecordSeconds` of the last that it kept, once
+    /// that time is up.
+    void Record(const std::string& playerId, bool isBreak);
+    void Keep(const std::string& playerId, bool isBreak) const;
+
+    /// Seconds between two of a player's breaks, or of his repairs, that the back-end keeps: each is a transaction of
+    /// its own, and pays at most once in its career's cooldown of minutes.
+    static constexpr double RecordSeconds = 10;
+    struct Recorded {
+        DateTime at;
+        /// Another came since.
+        bool isWaiting = false;
+    };
 
     const ServerContext& m_Context;
     const Roster& m_Players;
@@ -263,6 +278,8 @@ private:
     std::vector<Rt::SpeedCameraBufferElement> m_Cameras;
     /// By player id.
     std::map<std::string, std::vector<DateTime>, std::less<>> m_Breaks;
+    /// By player id, and whether a break.
+    std::map<std::pair<std::string, bool>, Recorded> m_Recorded;
 };
 
 /// A challenge between two players of the game. It starts only once both have agreed to the same one, in a free
