@@ -267,7 +267,14 @@ void MasterServer::SendListing(const Connection& to, const auto& listing) {
     for (const auto& fragment : Rt::SplitLargePayload(++m_LastListingId, listing.PayloadType, bytes)) to.Send(fragment);
 }
 
+bool MasterServer::MayList(const Connection& from, std::string_view what) {
+    // A listing walks every game on the one thread that they all share: a game's lobby asks for one every 10 seconds,
+    // and for a room's players as its player taps one, so a flood of asks is refused beyond that pace.
+    return m_ListingPace.Take(std::string(from.PlayerId()) + "\n" + std::string(what), m_Context.Seconds());
+}
+
 void MasterServer::OnList(Connection& from, const Rt::ListGamesRpc& request) {
+    if (!MayList(from, "games")) return from.Send(Rt::ListGamesFailedResponseRpc{ServerCode::TooManyAttempts});
     std::vector<const GameServer*> listed;
     for (const auto& server : m_Games) {
         const bool isTest = server->Settings().id == m_Settings.testGame.id;
@@ -298,6 +305,8 @@ void MasterServer::OnList(Connection& from, const Rt::ListGamesRpc& request) {
 }
 
 void MasterServer::OnListPlayers(Connection& from, const Rt::ListGamePlayersRpc& request) {
+    if (!MayList(from, "players"))
+        return SendListing(from, Rt::ListGamePlayersAdvancedResponse{ServerCode::TooManyAttempts});
     const GameServer* server = FindGame(request.gameId.View());
     if (!server) return SendListing(from, Rt::ListGamePlayersAdvancedResponse{ServerCode::GameNotFound});
     Rt::ListGamePlayersAdvancedResponse listing{ServerCode::Success, server->Settings().ownerId};

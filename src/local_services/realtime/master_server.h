@@ -3,6 +3,7 @@
 #include "local_services/realtime/game_server.h"
 #include "local_services/realtime/hand_offs.h"
 #include "platform/base/password_guesses.h"
+#include "platform/base/rate_limit.h"
 
 namespace NORV::LocalServices {
 
@@ -73,6 +74,8 @@ private:
     std::string DigestOf(const Game& game, std::string_view password) const;
     DateTime ExpiryAfter(uint32_t seconds) const;
     void SendListing(const Connection& to, const auto& listing);
+    /// Whether the player may have one more listing of `what` now, at the pace of `m_ListingPace`.
+    bool MayList(const Connection& from, std::string_view what);
 
     const ServerContext& m_Context;
     HandOffs& m_HandOffs;
@@ -85,6 +88,8 @@ private:
     /// The wrong passwords given for each game, by its id, since its password was set.
     std::map<std::string, PasswordGuesses> m_PasswordGuesses;
     uint32_t m_LastListingId = 0;
+    /// Listings asked for by each player, by his id and what is listed.
+    RateLimits m_ListingPace{{.burst = 10, .perSecond = 1}};
 };
 
 }  // namespace NORV::LocalServices

@@ -289,6 +289,78 @@ TEST_F(MasterGamesTest, AGameOrRoomNameThatHidesACharacterOrShowsNothingReachesN
     EXPECT_FALSE(Answer<Rt::RoomCreateResponseRpc>(maker).has_value()) << "joined, not refused";
 }
 
+/// What the lobby sent a player for his asks of one kind, by what each answer was.
+struct Listings {
+    int games = 0;
+    std::map<std::string, int> players;
+    std::map<std::string, int> refusals;
+    size_t bytes = 0;
+};
+
+Listings ListingsSent(const std::vector<std::string>& sent, size_t from) {
+    Listings listings;
+    Rt::LargePayloadAssembler assembler;
+    for (size_t i = from; i < sent.size(); ++i) {
+        listings.bytes += sent[i].size();
+        const Rt::Frame frame = Rt::Frame::Parse(sent[i]).value();
+        if (const auto refusal = Rt::Decode<Rt::ListGamesFailedResponseRpc>(frame.body);
+            refusal && frame.recordId == Rt::TypeOfRecord<Rt::ListGamesFailedResponseRpc>().id) {
+            ++listings.refusals[refusal->errorCode.ToString()];
+            continue;
+        }
+        const auto fragment = Rt::Decode<Rt::LargePayloadFragmentRpc>(frame.body);
+        if (!fragment || frame.recordId != Rt::TypeOfRecord<Rt::LargePayloadFragmentRpc>().id) continue;
+        const std::optional<Rt::LargePayload> payload = assembler.Add(*fragment, 0);
+        if (!payload) continue;
+        if (payload->payloadType == Rt::ListGameRoomsResponse::PayloadType) {
+            ++listings.games;
+        } else if (const auto players = Rt::Decode<Rt::ListGamePlayersAdvancedResponse>(payload->bytes)) {
+            ++listings.players[players->statusCode.ToString()];
+        }
+    }
+    return listings;
+}
+
+TEST_F(MasterGamesTest, AFloodOfListsOfGamesAndOfTheirPlayersIsAnsweredOnlyAtTheLobbysPace) {
+    // Sixty named games, each with its owner in it: a listing walks them all and fills most of a large payload.
+    Rt::FixedString64Bytes busyGame;
+    for (int i = 0; i < 60; ++i) {
+        const PeerId owner = SignIn(fmt::format("198.51.100.{}", i + 1));
+        ASSERT_EQ(MakeGame(owner, fmt::format("Midnight drift club {}", i)), "made");
+        busyGame = Answer<Rt::CreateOrJoinGameResponseRpc>(owner).value().gameId;
+    }
+    const std::string listGames =
+        Rt::FrameOf(Rt::ListGamesRpc{.gameMode = Rt::AnyGame, .environment = Rt::AnyGame, .gameRoomType = Rt::AnyGame});
+    const std::string listPlayers = Rt::FrameOf(Rt::ListGamePlayersRpc{.gameId = busyGame});
+    const auto ask = [&](PeerId peer, const std::string& frame, int times) {
+        const size_t before = link.sent[peer].size();
+        for (int i = 0; i < times; ++i) server.OnMessage(peer, frame);
+        return ListingsSent(link.sent[peer], before);
+    };
+
+    // A game that asks as fast as it can send, for the games and for a room's players alike.
+    const PeerId attacker = SignIn("203.0.113.66");
+    const Listings games = ask(attacker, listGames, 300);
+    EXPECT_EQ(games.games, 10);
+    EXPECT_EQ(games.refusals, (std::map<std::string, int>{{"TOO_MANY_ATTEMPTS", 290}}));
+    EXPECT_LT(games.bytes, 150'000u) << "where 300 listings were 1.9 MB";
+    const Listings players = ask(attacker, listPlayers, 300);
+    EXPECT_EQ(players.players, (std::map<std::string, int>{{"SUCCESS", 10}, {"TOO_MANY_ATTEMPTS", 290}}));
+    // His pace comes back a second at a time.
+    Clock::Advance(TimeSpan::FromSeconds(1));
+    EXPECT_EQ(ask(attacker, listGames, 5).games, 1);
+
+    // Another player meanwhile, and a lobby refreshing every 10 seconds as the game's does, with a tap on a room
+    // between, are answered every time, in full.
+    const PeerId other = SignIn("192.0.2.44");
+    for (int refresh = 0; refresh < 30; ++refresh) {
+        EXPECT_EQ(ask(other, listGames, 1).games, 1) << refresh;
+        EXPECT_EQ(List().size(), 60u) << refresh;
+        EXPECT_EQ(ask(other, listPlayers, 1).players, (std::map<std::string, int>{{"SUCCESS", 1}})) << refresh;
+        Clock::Advance(TimeSpan::FromSeconds(10));
+    }
+}
+
 using Testing::SmallDisk;
 using Testing::TemporaryFolder;
 
