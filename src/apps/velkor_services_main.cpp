@@ -41,23 +41,16 @@ int main(int argc, char** argv) {
                  "velkor-services");
     app.add_option("--data", dataFolder, "The folder for saved data")->type_name("DIR");
     app.add_option("--listen", options.address, "The address to listen on; 0.0.0.0 for all")->capture_default_str();
-    app.add_option("--port", options.port,
-                   "The port to listen on, for HTTP, and for UDP of the master and game servers; 0 for a free one")
-        ->check(CLI::Range(0, 65535))
-        ->capture_default_str();
-    app.add_option("--room-port", options.roomPort, "The room service's UDP port; 0 for a free one")
-        ->check(CLI::Range(0, 65535))
-        ->capture_default_str();
-    app.add_option("--chat-port", options.chatPort, "The chat server's UDP port; 0 for a free one")
-        ->check(CLI::Range(0, 65535))
-        ->capture_default_str();
-    app.add_option("--chat-monitoring-port", options.chatMonitoringPort,
-                   "The TCP port of the chat server's monitoring; 0 for the number of its UDP port")
-        ->check(CLI::Range(0, 65535))
-        ->capture_default_str();
-    app.add_option("--voice-port", options.voicePort, "The voice relay's UDP port; 0 for a free one")
-        ->check(CLI::Range(0, 65535))
-        ->capture_default_str();
+    const auto addPort = [&app](const char* name, auto& port, const char* meaning) {
+        app.add_option(name, port, meaning)->check(CLI::Range(0, 65535))->capture_default_str();
+    };
+    addPort("--port", options.port,
+            "The port to listen on, for HTTP, and for UDP of the master and game servers; 0 for a free one");
+    addPort("--room-port", options.roomPort, "The room service's UDP port; 0 for a free one");
+    addPort("--chat-port", options.chatPort, "The chat server's UDP port; 0 for a free one");
+    addPort("--chat-monitoring-port", options.chatMonitoringPort,
+            "The TCP port of the chat server's monitoring; 0 for the number of its UDP port");
+    addPort("--voice-port", options.voicePort, "The voice relay's UDP port; 0 for a free one");
     app.add_option("--content", options.contentFolder, "Another catalogue and title data")->type_name("DIR");
     std::string testGameFile;
     app.add_option("--test-game", testGameFile,

@@ -23,6 +23,7 @@
 #include "platform/scene/scene.h"
 #include "support/benchmark_runs.h"
 #include "support/http_from.h"
+#include "support/riders.h"
 #include "support/services_process.h"
 #include "support/test_services.h"
 
@@ -185,27 +186,10 @@ std::string AddressOf(int number, int subnet) {
     return fmt::format("127.0.{}.{}", subnet + number / 200, number % 200 + 1);
 }
 
-std::string RiderEmail(int number) {
-    return fmt::format("rider{}@example.com", number);
-}
-
 /// Rider `number`'s sign-in with his right password, from `from`, with the games' token for the account service.
 Reply SignInAsRider(const std::string& from, int port, const std::string& token, int number) {
     return PostFrom(from, port, "/account/login", token,
-                    Json{{"email", RiderEmail(number)}, {"password", "Dunes2030"}}.dump());
-}
-
-/// The account service's riders 0 to `count` - 1 in the database of the services' folder, each of whose password is
-/// "Dunes2030", in one transaction: far sooner than as many sign-ups, each of which hashes.
-void AddRiders(const std::filesystem::path& servicesFolder, int count) {
-    Database data(servicesFolder / "backend.db");
-    const std::string hash = HashPassword("Dunes2030");
-    data.Transact([&] {
-        for (int number = 0; number < count; ++number)
-            data.Run(
-                "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
-                RiderEmail(number), RandomHex(16), hash);
-    });
+                    Json{{"email", RiderEmail(number)}, {"password", RiderPassword}}.dump());
 }
 
 /// An honest player's calls, one after another, while guests of as many addresses of their own as the argument each

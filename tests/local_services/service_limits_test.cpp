@@ -33,6 +33,7 @@
 #include "platform/base/text.h"
 #include "support/chat_peer.h"
 #include "support/http_from.h"
+#include "support/riders.h"
 #include "support/test_services.h"
 
 namespace NORV::Testing {
@@ -213,25 +214,13 @@ protected:
         return writers;
     }
 
-    static std::string Rider(int number) { return fmt::format("rider{}@example.com", number); }
     /// A rider's sign-in with his right password, as his game sends it.
-    static Json RiderSignIn(int number) { return {{"email", Rider(number)}, {"password", "Dunes2030"}}; }
+    static Json RiderSignIn(int number) { return {{"email", RiderEmail(number)}, {"password", RiderPassword}}; }
     /// Sends rider `number`'s sign-in on the call's connection.
     void SendSignIn(OpenCall& call, int number) {
         Send(call, Port(), services.Secrets().client.AccountApiToken, RiderSignIn(number).dump());
     }
-    /// Riders 0 to `count` - 1, each with the password "Dunes2030", written into the accounts' database with one hash
-    /// for them all: registering each through the service would hash for most of the test's time.
-    void AddRiders(int count) {
-        Database data(services.Path() / "backend.db");
-        const std::string hash = HashPassword("Dunes2030");
-        data.Transact([&] {
-            for (int number = 0; number < count; ++number)
-                data.Run(
-                    "INSERT INTO accounts (contact, id, first_name, last_name, password_hash) VALUES (?, ?, '', '', ?)",
-                    Rider(number), RandomHex(16), hash);
-        });
-    }
+    void AddRiders(int count) { Testing::AddRiders(services.Path(), count); }
 
     /// A crowd that holds every socket that players may have: its `addresses` addresses, 127.0.`subnet`.1 on, have
     /// each signed in to a rider of its own lately (riders 0 on), and then send their riders' sign-ins again and

@@ -181,6 +181,15 @@ void RamThePatrolForAStar(OnlinePlayer& drifter) {
     }
 }
 
+/// The officer rams the drifter `times` times, as often as one car can ram another, each ram worth `points`.
+void RamTimes(OnlinePlayer& by, OnlinePlayer& drifter, int times, int points = 1) {
+    for (int count = 0; count < times; ++count) {
+        Clock::Advance(TimeSpan::FromSeconds(LocalServices::WantedChase::ShortestHitSeconds));
+        by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), points);
+        by.Settle();
+    }
+}
+
 /// A one-star drifter, as above, whom the officer takes up from its alert and rams once.
 void TakeUpAndRamOnce(OnlinePlayer& officer, OnlinePlayer& drifter) {
     RamThePatrolForAStar(drifter);
@@ -245,13 +254,7 @@ protected:
     }
 
     /// As often as one car can ram another.
-    void Hit(OnlinePlayer& by, int times, int points = 1) {
-        for (int count = 0; count < times; ++count) {
-            Skip(LocalServices::WantedChase::ShortestHitSeconds);
-            by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), points);
-            by.Settle();
-        }
-    }
+    void Hit(OnlinePlayer& by, int times, int points = 1) { RamTimes(by, drifter, times, points); }
 
     /// Whether the drifter's game, claiming two stars' worth of rams of the patrol beside him, was given any stars.
     bool EarnsStars() {
@@ -550,13 +553,7 @@ TEST_F(OfficersGameTest, AChaserWhomTheGamesOwnerSendsOffKeepsWhatHisRamsEarnedO
         chaser->Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
         ASSERT_TRUE(chaser->game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     }
-    const auto ram = [&](OnlinePlayer& by, int times) {
-        for (int count = 0; count < times; ++count) {
-            Skip(LocalServices::WantedChase::ShortestHitSeconds);
-            by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
-            by.Settle();
-        }
-    };
+    const auto ram = [&](OnlinePlayer& by, int times) { RamTimes(by, drifter, times); };
     ram(rammer, 2);
     ram(quitter, 1);
     const int rammersCoins = BustedCoins(rammer), quittersCoins = BustedCoins(quitter);
@@ -622,13 +619,7 @@ TEST_P(SendOffTest, ARammedDrifterWhomSomebodyElseSendsOffPaysTheOfficerAndOwesN
         chaser->Wanted().SendPoliceAcceptToChasePlayer(drifter.ActorId());
         ASSERT_TRUE(chaser->game.Next<PoliceAcceptedToChasePlayerResponse>().isAccepted);
     }
-    const auto ram = [&](OnlinePlayer& by, int times) {
-        for (int count = 0; count < times; ++count) {
-            Skip(LocalServices::WantedChase::ShortestHitSeconds);
-            by.Wanted().SendPoliceHitPointRequest(drifter.ActorId(), 1);
-            by.Settle();
-        }
-    };
+    const auto ram = [&](OnlinePlayer& by, int times) { RamTimes(by, drifter, times); };
     ram(officer, road.honestRams);
     if (isChasingOwner) ram(owner, *road.ownersRams);
     const int coins = BustedCoins(officer);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "local_services/realtime/realtime_server.h"
+#include "local_services/realtime/recording_link.h"
 #include "local_services/storage/database.h"
 #include "platform/base/store_bound.h"
 #include "realtime/data/connection_records.h"
@@ -18,13 +19,6 @@ namespace NORV::LocalServices {
 namespace {
 
 namespace Rt = RealtimeMultiplayer;
-
-class RecordingLink : public Link {
-public:
-    void Send(PeerId peer, std::string_view bytes, Delivery) override { sent[peer].emplace_back(bytes); }
-    void Close(PeerId, Rt::DisconnectReason) override {}
-    std::map<PeerId, std::vector<std::string>> sent;
-};
 
 class MasterRoomsTest : public testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <ranges>
 
 #include "local_services/realtime/realtime_server.h"
+#include "local_services/realtime/recording_link.h"
 #include "realtime/data/connection_records.h"
 #include "realtime/data/lobby_records.h"
 #include "realtime/data/service_records.h"
@@ -15,13 +16,6 @@ namespace NORV::LocalServices {
 namespace {
 
 namespace Rt = RealtimeMultiplayer;
-
-class RecordingLink : public Link {
-public:
-    void Send(PeerId peer, std::string_view bytes, Delivery) override { sent[peer].emplace_back(bytes); }
-    void Close(PeerId, Rt::DisconnectReason) override {}
-    std::map<PeerId, std::vector<std::string>> sent;
-};
 
 class PrisonReadsTest : public testing::Test {
 protected:
